@@ -1,0 +1,42 @@
+#include "documents/AnsiCodePage.h"
+
+namespace orv {
+
+namespace {
+
+// Characters of the bytes 0x80 … 0x9F; the rest of the code page equals Latin-1.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char ToAnsiByte(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (int i = 0; i < 32; ++i)
+    if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+}  // namespace
+
+QByteArray ToAnsiBytes(const QString& text) {
+  QByteArray out;
+  out.resize(text.size());
+  char* p = out.data();
+  for (QChar c : text) *p++ = ToAnsiByte(c.unicode());
+  return out;
+}
+
+QString FromAnsiBytes(const char* data, qsizetype size) {
+  QString out;
+  out.resize(size);
+  QChar* p = out.data();
+  for (qsizetype i = 0; i < size; ++i) {
+    const auto b = static_cast<unsigned char>(data[i]);
+    *p++ = QChar(b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : char16_t(b));
+  }
+  return out;
+}
+
+}  // namespace orv
