@@ -1,0 +1,133 @@
+// The seven-parameter run against an independent pipeline (PROJ's cct), its
+// refusals and its error path.
+#include <QFile>
+#include <QTextStream>
+
+#include "foundation/NumberText.h"
+#include "platform/ui/VbFrame.h"
+#include "platform/ui/VbStatusBar.h"
+#include "platform/ui/VbTextBox.h"
+#include "platform/ui/VbToolBar.h"
+#include "runs/RunFixture.h"
+
+using namespace orv;
+
+namespace {
+
+struct Reference {
+  QString kase;
+  QString X, Y, Z;
+  int meridian = 0;
+  double easting = 0, northing = 0, h = 0;
+};
+
+QList<Reference> ReferencePoints(const QString& kase) {
+  QFile file(QStringLiteral(ORV_TEST_DATA_DIR) + "/runs/seven_parameter_reference.txt");
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  QList<Reference> points;
+  QTextStream in(&file);
+  while (!in.atEnd()) {
+    const QStringList f = in.readLine().split(' ', Qt::SkipEmptyParts);
+    if (f.size() != 8 || f[0] != kase) continue;
+    points << Reference{f[0],           f[1], f[2], f[3], f[4].toInt(), f[5].toDouble(), f[6].toDouble(),
+                        f[7].toDouble()};
+  }
+  EXPECT_FALSE(points.isEmpty());
+  return points;
+}
+
+}  // namespace
+
+class SevenParameterRunTest : public RunTest {
+ protected:
+  // Runs one case of the reference file and compares every row to 0.1 mm.
+  void checkAgainstReference(const QString& kase, int startIndex, int setPosition, int direction,
+                             bool zoneDigit) {
+    const QList<Reference> ref = ReferencePoints(kase);
+    QList<Row> rows;
+    for (const Reference& r : ref)
+      rows << Row{{"sXz", r.X}, {"sYz", r.Y}, {"sZz", r.Z}, {"Geoidundulation", "47.11"}};
+    FormOrvenil& f = startJob(startIndex, rows);
+    chooseSet(f, setPosition, direction);
+    // The default sets name ETRS89 by its own ellipsoid and still fit ETRS89 data.
+    ASSERT_TRUE(f.cmdTrafoStart->isEnabled()) << f.txtTrafoParaStart->Text().toStdString();
+    dialogs->setAcceptOkMessages(true);  // the notice of points in two zones
+    f.cmdTrafoStart_Click();
+    const QList<Row> out = rowsOfDaten();
+    ASSERT_EQ(out.size(), ref.size());
+    for (int i = 0; i < ref.size(); ++i) {
+      const Row& row = out[i];
+      const double digit = zoneDigit ? (ref[i].meridian + 3) / 6 * 1000000.0 : 0;
+      EXPECT_EQ(row["Zone"], QString::number(ref[i].meridian));
+      EXPECT_NEAR(Val(row["sYeZiel"]) - digit, ref[i].easting, 1e-4) << kase.toStdString() << " row " << i;
+      EXPECT_NEAR(Val(row["sXeZiel"]), ref[i].northing, 1e-4) << kase.toStdString() << " row " << i;
+      EXPECT_NEAR(Val(row["sHgZiel"]), ref[i].h, 1e-4) << kase.toStdString() << " row " << i;
+      EXPECT_EQ(row["sZeZiel"], row["sHgZiel"]);
+      EXPECT_EQ(row["Geoidundulation"], "47.11");
+    }
+    EXPECT_FALSE(dialogs->isBusy());
+    EXPECT_TRUE(f.frameZone->isEnabled());
+  }
+};
+
+TEST_F(SevenParameterRunTest, GaussKruegerToUtmInReverseMatchesIndependentPipeline) {
+  checkAgainstReference("gk_reverse", 1, 0, 1, true);
+  // The rows alternate between zones 32 and 33: one notice, for the first pair.
+  QStringList notices;
+  for (const RecordedMessage& m : dialogs->messages())
+    if (m.title == "unterschiedlichen Zonen/Meridianstreifen") notices << m.text;
+  EXPECT_EQ(notices,
+            QStringList{"Die Zielkoordinaten befinden sich in unterschiedlichen Zonen/Meridianstreifen: "
+                        "[9] und [15] !   "});
+  EXPECT_EQ(State().ZonenEllipsoidZiel, "GRS1980");
+  EXPECT_EQ(form->xpStatusBar1->PanelText(9), "Startsystem: Krassowski > Zielsystem: GRS1980  ");
+  EXPECT_TRUE(form->Coolbar2->IsEnabled(kKeyDbSpeichernUnter));
+}
+
+TEST_F(SevenParameterRunTest, EtrsToGaussKruegerForwardMatchesIndependentPipeline) {
+  checkAgainstReference("etrs_forward", 0, 0, 0, false);
+}
+
+TEST_F(SevenParameterRunTest, MolodenskyBadekasMatchesIndependentPipeline) {
+  checkAgainstReference("molodensky", 0, 1, 0, false);
+}
+
+TEST_F(SevenParameterRunTest, BadSetsStopBeforeAnyRowChanges) {
+  const Row point{{"sXz", "3934386.8"}, {"sYz", "881289.7"}, {"sZz", "4925822.4"}};
+  FormOrvenil& f = startJob(0, {point, point});
+  // An unknown model, a parameter that is no number, a target ellipsoid the
+  // coordinate-system table does not hold.
+  const QList<QStringList> expected{
+      {"Das Modell \"Bursa-Wolf\""},
+      {"Der Parameter dy des Parametersatzes \"Parameter falsch\" ist keine Zahl: \"2,5\""},
+      {"Systemparameter fehlen! Abbruch!"}};
+  for (int position : {2, 3, 4}) {
+    chooseSet(f, position, 0);
+    for (const QString& text : expected[position - 2]) dialogs->expectMessage(text);
+    f.cmdTrafoStart_Click();
+    EXPECT_EQ(f.ComboTrafoPara->Text(), "ohne");
+  }
+  EXPECT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("\n").toStdString();
+  for (const Row& row : rowsOfDaten()) EXPECT_EQ(row["sXzZiel"], "<null>");
+  EXPECT_EQ(State().ZielA, 0);
+}
+
+TEST_F(SevenParameterRunTest, ErrorKeepsTheRowsStoredBefore) {
+  const Row point{{"sXz", "3934386.8"}, {"sYz", "881289.7"}, {"sZz", "4925822.4"}};
+  Row broken = point;
+  broken.remove("sYz");  // never written
+  FormOrvenil& f = startJob(0, {point, point, broken, point});
+  chooseSet(f, 0, 0);
+  dialogs->expectMessage("Einlesefehler! Abbruch!");
+  f.cmdTrafoStart_Click();
+  EXPECT_TRUE(dialogs->allDone());
+  const QList<Row> out = rowsOfDaten();
+  EXPECT_NE(out[0]["sYeZiel"], "<null>");
+  EXPECT_NE(out[1]["sYeZiel"], "<null>");
+  EXPECT_EQ(out[2]["sYeZiel"], "<null>");
+  EXPECT_EQ(out[3]["sYeZiel"], "<null>");
+  EXPECT_FALSE(State().KooDbDaten.isSet());
+  EXPECT_TRUE(f.GridKooDb->Redraw());
+  EXPECT_FALSE(dialogs->isBusy());
+  EXPECT_TRUE(f.frameParaTrafo->isEnabled());
+}
