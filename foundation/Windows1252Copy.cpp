@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <cerrno>
+#include <optional>
 
 #include "foundation/DialogService.h"
 #include "foundation/FileErrorReason.h"
@@ -53,16 +54,35 @@ class Utf8Check {
 struct TextTraits {
   bool crLf = false;
   bool utf8 = false;
+  // UTF-16 with a byte-order mark ("Unicode" as spreadsheets and editors
+  // save it): read as the UTF-8 text it holds.
+  std::optional<QStringConverter::Encoding> utf16;
   bool readError = false;
 };
+
+// The encoding of a file that begins with a UTF-16 byte-order mark.
+std::optional<QStringConverter::Encoding> Utf16ByMark(const QByteArray& head) {
+  if (head.startsWith("\xFF\xFE")) return QStringConverter::Utf16LE;
+  if (head.startsWith("\xFE\xFF")) return QStringConverter::Utf16BE;
+  return std::nullopt;
+}
+
+// Reads the next block; the text of a UTF-16 file as UTF-8.
+QByteArray ReadBlock(QFile& in, std::optional<QStringDecoder>& utf16) {
+  const QByteArray block = in.read(kBlockSize);
+  return utf16 && !block.isEmpty() ? QString(utf16->decode(block)).toUtf8() : block;
+}
 
 TextTraits InspectText(QFile& in) {
   TextTraits t;
   Utf8Check utf8;
   bool previousEndedWithCr = false;
+  t.utf16 = Utf16ByMark(in.peek(2));
+  std::optional<QStringDecoder> utf16;
+  if (t.utf16) utf16.emplace(*t.utf16);
   for (;;) {
     Dialogs().processEvents();
-    const QByteArray block = in.read(kBlockSize);
+    const QByteArray block = ReadBlock(in, utf16);
     if (block.isEmpty()) {
       t.readError = in.error() != QFileDevice::NoError;
       break;
@@ -72,7 +92,7 @@ TextTraits InspectText(QFile& in) {
     utf8.feed(block);
     if (t.crLf && utf8.invalid()) break;  // Windows-1252 with CR LF: nothing to do
   }
-  t.utf8 = utf8.isUtf8();
+  t.utf8 = utf8.isUtf8() || t.utf16;
   return t;
 }
 
@@ -88,6 +108,23 @@ QByteArray WithCrLf(QByteArray block) {
   return halved;
 }
 
+constexpr char16_t kMinusSign = 0x2212;
+
+// A UTF-8 text's minus sign U+2212 in front of a number, at a field's start,
+// becomes the en dash that Windows-1252 writes for it (the import reads
+// either in front of a number as its minus); `before` is the character
+// before the text.
+void MinusSignsAsEnDash(QString& text, QChar before) {
+  if (!text.contains(QChar(kMinusSign))) return;
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    const QChar previous = i > 0 ? text[i - 1] : before;
+    const QChar next = text[i + 1];
+    if (text[i] == QChar(kMinusSign) && QStringView(u" \t;,\"\r\n").contains(previous) &&
+        (next.isDigit() || next == u'.' || next == u','))
+      text[i] = QChar(0x2013);
+  }
+}
+
 // Position of the first character Windows-1252 cannot write; -1 for none.
 qsizetype FirstWithoutWindows1252(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i)
@@ -99,10 +136,13 @@ qsizetype FirstWithoutWindows1252(const QString& text) {
 Windows1252Copy WriteCopy(QFile& in, QFile& out, const TextTraits& traits) {
   Windows1252Copy result;
   QStringDecoder utf8(QStringDecoder::Utf8);
+  std::optional<QStringDecoder> utf16;
+  if (traits.utf16) utf16.emplace(*traits.utf16);
   long linesBefore = 0;
+  QChar before = u'\n';  // the last character of the block before
   for (bool first = true;; first = false) {
     Dialogs().processEvents();
-    QByteArray block = in.read(kBlockSize);
+    QByteArray block = ReadBlock(in, utf16);
     if (block.isEmpty()) {
       if (in.error() == QFileDevice::NoError) result.outcome = Windows1252Copy::Outcome::Written;
       return result;
@@ -112,6 +152,8 @@ Windows1252Copy WriteCopy(QFile& in, QFile& out, const TextTraits& traits) {
     if (traits.utf8) {
       text = utf8.decode(block);
       if (first && text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+      MinusSignsAsEnDash(text, before);
+      if (!text.isEmpty()) before = text.back();
       if (const qsizetype bad = FirstWithoutWindows1252(text); bad >= 0) {
         result.outcome = Windows1252Copy::Outcome::Unencodable;
         result.line = linesBefore + static_cast<long>(QStringView(text).left(bad).count(u'\n')) + 1;
@@ -148,6 +190,7 @@ Windows1252Copy CopyAsWindows1252CrLf(const QString& source, const QString& targ
   QFile out(target);
   Windows1252Copy result;
   result.utf8 = traits.utf8;
+  result.utf16 = traits.utf16.has_value();
   if (!in.seek(0)) return result;
   errno = 0;
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -156,6 +199,7 @@ Windows1252Copy CopyAsWindows1252CrLf(const QString& source, const QString& targ
   }
   result = WriteCopy(in, out, traits);
   result.utf8 = traits.utf8;
+  result.utf16 = traits.utf16.has_value();
   // A copy of a file cut while it was read would be read as the whole file.
   if (result.outcome == Windows1252Copy::Outcome::Written && found.changed(in.pos()))
     result.outcome = Windows1252Copy::Outcome::Changed;
