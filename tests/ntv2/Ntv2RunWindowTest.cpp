@@ -3,6 +3,7 @@
 // point outside the grid, and a refused direction.
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <cmath>
 #include <tuple>
@@ -78,7 +79,10 @@ TEST_F(Ntv2RunWindowTest, Beta2007BothWaysAgreesWithProj) {
   EXPECT_EQ(out.last()["sYeZiel"], "");
   EXPECT_TRUE(QFile::exists(dbFile("BETA2007.mdb")));
   for (const RecordedMessage& m : dialogs->messages())
-    EXPECT_NE(m.title, "Umrechnung NTv2") << m.text.toStdString();
+    if (m.title == "Umrechnung NTv2") {
+      EXPECT_EQ(m.text.toStdString(),
+                "1 Punkte liegen außerhalb des NTv2-Gitters (zuerst Punkt 21): ihre Zielkoordinaten sind leer!   ");
+    }
 
   // Back from ETRS89 to RD83 in a new window.
   TearDown();
@@ -325,6 +329,10 @@ TEST_F(Ntv2RunWindowTest, CacheWithoutItsRowsOrNumbersIsBuiltAgainOrNamed) {
 // ETRS89, or whose start system is answered as another than the job's, is
 // refused before anything is written.
 TEST_F(Ntv2RunWindowTest, GsaExportNamesTheJobsSystemsOrRefuses) {
+  // The writer puts NTv2.gsa into the current folder: let that be the test's.
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(root.path());
+  const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
   // An ETRS89 point grid (south-east and north-west corner, four nodes)
   // taken back to RD83 with BETA2007.
   QList<Row> rows{Geographic(50, 10), Geographic(50 + 1 / 60.0, 10 - 1.5 / 60.0)};
@@ -365,4 +373,40 @@ TEST_F(Ntv2RunWindowTest, GsaExportNamesTheJobsSystemsOrRefuses) {
   const QString gsa = QString::fromLatin1(bytesOf(State().ExportDatei));
   EXPECT_TRUE(gsa.contains("SYSTEM_FETRS89  \r\nSYSTEM_TETRS89  \r\n")) << gsa.left(300).toStdString();
   EXPECT_TRUE(gsa.contains(" 0.360000  -0.720000  0.000000  0.000000")) << gsa.toStdString();
+}
+
+// Points on the grid's border, its corners among them, are shifted as NTv2
+// readers shift them; the rows in no grid are counted and the first named.
+TEST_F(Ntv2RunWindowTest, BorderPointsAreShiftedAndPointsOutsideAreNamed) {
+  const auto constant = [](double v) { return [v](double, double) { return v; }; };
+  // 50° … 50.5° N, 9.5° … 10° E, nodes every 0.25°.
+  QByteArray grid =
+      test::GsaText({180000, 181800, -36000, -34200, 900, 900, constant(1), constant(2)}).toLatin1();
+  grid.replace("SYSTEM_FTEST    ", "SYSTEM_FRD-83   ");
+  QList<Row> rows;
+  const std::tuple<const char*, double, double> points[] = {
+      {"SO", 50, 10},     {"NW", 50.5, 9.5},  {"NO", 50.5, 10}, {"SW", 50, 9.5},
+      {"O", 50.25, 10},   {"S", 50, 9.75},    {"9", 49.9, 9.7}, {"8", 50.6, 9.7}};
+  for (const auto& [name, lat, lon] : points) {
+    rows << Geographic(lat, lon);
+    rows.last()["Punkt"] = name;
+  }
+  FormOrvenil& f = startJob(2, rows);
+  test::WriteBytes(dbFile("BETA2007.gsa"), grid);
+  f.AuswahlTrafoTyp->select(2);
+  f.AuswahlTrafoRichtung->select(0);
+  f.ComboTrafoPara->SetListIndex(0);
+  dialogs->setAcceptOkMessages(true);
+  f.cmdTrafoStart_Click();
+  const QList<Row> out = rowsOfDaten();
+  ASSERT_EQ(out.size(), 8);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_NEAR(Val(out[i]["BgDezZiel"]), std::get<1>(points[i]) + 1 / 3600.0, 1e-9) << i;
+    EXPECT_NEAR(Val(out[i]["LgDezZiel"]), std::get<2>(points[i]) - 2 / 3600.0, 1e-9) << i;
+  }
+  EXPECT_EQ(out[6]["BgDezZiel"], "");
+  EXPECT_EQ(out[7]["sYeZiel"], "");
+  EXPECT_TRUE(dialogs->messageTexts().contains(
+      "2 Punkte liegen außerhalb des NTv2-Gitters (zuerst Punkt 9): ihre Zielkoordinaten sind leer!   "))
+      << dialogs->messageTexts().join("\n").toStdString();
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <cmath>
 
 #include "foundation/TextTokens.h"
 #include "foundation/Windows1252.h"
@@ -25,6 +26,7 @@ class Ntv2Window : public MainWindowTest {
   // Rows of Daten: point name, latitude and longitude in decimal degrees.
   void fillDaten(const QList<std::tuple<QString, double, double>>& rows) {
     Database db = DBEngine::openDatabase(State().KooDbPfad);
+    db.execute("DELETE FROM Daten");
     Recordset rs = db.openTable("Daten");
     int id = 0;
     for (const auto& [name, lat, lon] : rows) {
@@ -50,6 +52,35 @@ class Ntv2Window : public MainWindowTest {
     f.write(EncodeWindows1252(QString::fromUtf8(text)));
     return path;
   }
+  // A point grid as the tool writes it and the import stores it, south-east
+  // 50° N 10° E: the two corners, then rows × columns nodes numbered from 1,
+  // spacings in arc-seconds; with targets shifted by 0.36" + 0.001" × id
+  // north and 0.72" east, so that every node has a shift of its own.
+  void fillPointGrid(int rows, int columns, double dLat, double dLon) {
+    const double lat0 = 50, lon0 = 10;
+    QList<std::tuple<QString, double, double>> daten{
+        {"SO", lat0, lon0}, {"NW", lat0 + (rows - 1) * dLat / 3600, lon0 - (columns - 1) * dLon / 3600}};
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < columns; ++j)
+        daten << std::tuple{QString::number(daten.size() - 1), lat0 + i * dLat / 3600, lon0 - j * dLon / 3600};
+    fillDaten(daten);
+    State().KooDb.execute(
+        "UPDATE Daten SET BgDezSekZiel = BgDezSek + 0.36 + 0.001 * id, LgDezSekZiel = LgDezSek + 0.72");
+  }
+  // The grid writer as the menu starts it, in the test's folder: the
+  // spacing and start system answered, then the messages expected.
+  void writeGsa(const QString& spacing, const QStringList& messages) {
+    QDir::setCurrent(root.path());
+    dialogs->expectInput("Gitterabstand", spacing);
+    dialogs->expectInput("Startsystem", "ETRS89");
+    for (const QString& m : messages) dialogs->expectMessage(m);
+    form->Coolbar2_ButtonMenuClick("btnNTv2Export");
+  }
+  void TearDown() override {
+    QDir::setCurrent(workingFolder);
+    MainWindowTest::TearDown();
+  }
+  const QString workingFolder = QDir::currentPath();
   QString cell(int id, const QString& column) {
     Recordset rs = State().KooDb.openSql(QString("SELECT %1 FROM Daten WHERE id = %2").arg(column).arg(id));
     const QString v = rs.eof() ? QString() : rs.value(0).textOrEmpty();
@@ -268,3 +299,171 @@ TEST_F(Ntv2Window, GsaSpacingIsReadWholeWithADecimalComma) {
 }
 
 }  // namespace
+
+// The writer's spacing box asks again for the spacing the grid was built
+// with: typed the other way round on an area where rows × columns still
+// match, it is refused naming the spacing and the first row off its node;
+// typed right, every shift of the file read back lies on the node the header
+// gives the row it comes from.
+TEST_F(Ntv2Window, GsaShiftsLieOnTheirNodesOrTheSpacingIsRefused) {
+  putAllTables();
+  start();
+  fillPointGrid(4, 3, 60, 90);  // 180" by 180": "90; 60" gives 3 rows of 4, also 12 nodes
+  const QString gsa = root.filePath("NTv2.gsa");
+  writeGsa("90; 60", {"Punkt 2 (Zeile 4) liegt bei Breite 180000\", Länge 35910\", nicht auf seinem "
+                      "Gitterknoten (Breite 180000\", Länge 35940\") beim Gitterabstand 90; 60"});
+  ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
+  EXPECT_FALSE(QFile::exists(gsa));
+
+  writeGsa("60; 90", {"Prüfen Sie bitte die Kopf-Daten"});
+  ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
+  QFile file(gsa);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n");
+  const auto header = [&](int line) { return lines.value(line).mid(8).trimmed().toDouble(); };
+  const double sLat = header(15), eLong = header(17), latInc = header(19), longInc = header(20);
+  const int columns = int(std::lround((header(18) - eLong) / longInc)) + 1;
+  ASSERT_EQ(columns, 3);
+  for (int id = 3; id <= 14; ++id) {
+    const double lat = cell(id, "BgDezSek").toDouble(), lonW = -cell(id, "LgDezSek").toDouble();
+    const long node = std::lround((lat - sLat) / latInc) * columns + std::lround((lonW - eLong) / longInc);
+    const QStringList shift = lines.value(22 + int(node)).split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(shift.size(), 4) << id;
+    EXPECT_NEAR(shift[0].toDouble(), cell(id, "BgDezSekZiel").toDouble() - lat, 1e-6) << id;
+    EXPECT_NEAR(shift[1].toDouble(), -0.72, 1e-6) << id;
+  }
+}
+
+// A grid written before and not yet added to the sets is replaced only when
+// the user says so, asked with the path as the other writers ask.
+TEST_F(Ntv2Window, GsaAsksBeforeReplacingTheGridWrittenBefore) {
+  putAllTables();
+  start();
+  fillPointGrid(2, 2, 60, 90);
+  QDir::setCurrent(root.path());
+  const QString gsa = root.filePath("NTv2.gsa");
+  for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+    test::WriteBytes(gsa, "das erste Gitter\r\n");
+    dialogs->expectInput("Gitterabstand", "60; 90");
+    dialogs->expectInput("Startsystem", "ETRS89");
+    dialogs->expectMessage("Datei schon vorhanden! Überschreiben?    \n" + QDir::currentPath() + "/NTv2.gsa", answer);
+    if (answer == MsgResult::Yes) dialogs->expectMessage("Prüfen Sie bitte die Kopf-Daten");
+    form->Coolbar2_ButtonMenuClick("btnNTv2Export");
+    ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
+    QFile file(gsa);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().startsWith("NUM_OREC"), answer == MsgResult::Yes);
+  }
+}
+
+// A grid of one row or one column of nodes is no NTv2 grid: the point-grid
+// tool refuses such corners and the writer such a table, saying why.
+TEST_F(Ntv2Window, GridsOfFewerThanTwoByTwoNodesAreRefused) {
+  putAllTables();
+  start();
+  struct Case {
+    const char* corners;
+    QString message;
+  } cases[] = {
+      {"SO 0 50°00'00\" 10°30'00\"\r\nNW 0 50°00'00\" 10°00'00\"\r\n", "nur 1 × 21 Gitterpunkte"},
+      {"SO 0 50°00'00\" 10°00'00\"\r\nNW 0 50°10'00\" 10°00'00\"\r\n", "nur 11 × 1 Gitterpunkte"},
+      {"SO 0 50°00'00\" 10°00'00\"\r\nNW 0 50°00'30\" 9°59'00\"\r\n", "nur 1 × 1 Gitterpunkte"},
+  };
+  for (const Case& c : cases) {
+    dialogs->expectOpenFile(cornerFile(c.corners), 2);
+    dialogs->expectInput("Gitterabstand", "60; 90");
+    dialogs->expectMessage(c.message + " (Breite × Länge); ein NTv2-Gitter braucht mindestens 2 × 2");
+    form->Coolbar2_ButtonMenuClick("btnNTv2erzeugen");
+    ASSERT_TRUE(dialogs->allDone()) << c.corners << dialogs->messageTexts().join("|").toStdString();
+  }
+  EXPECT_TRUE(QDir(root.path()).entryList({"NTv2_*.bl"}).isEmpty());
+
+  fillPointGrid(1, 3, 60, 90);
+  writeGsa("60; 90", {"nur 1 × 3 Gitterpunkte"});
+  ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
+  EXPECT_FALSE(QFile::exists(root.filePath("NTv2.gsa")));
+}
+
+// Corners numbered 1 and 2 would be nodes 1 and 2 as well: the point-grid
+// tool refuses such numbers, and the target import by point number writes
+// no row of a number that names several, saying so.
+TEST_F(Ntv2Window, PointNumbersOfSeveralRowsAreRefusedOrLeftAlone) {
+  putAllTables();
+  start();
+  dialogs->expectOpenFile(cornerFile("1 0 50°00'00\" 10°30'00\"\r\n2 0 50°10'00\" 10°00'00\"\r\n"), 2);
+  dialogs->expectInput("Gitterabstand", "60; 90");
+  dialogs->expectMessage("Die Punktnummer \"1\" (Zeile 1) ist auch die eines Gitterpunktes");
+  form->Coolbar2_ButtonMenuClick("btnNTv2erzeugen");
+  ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
+
+  fillDaten({{"1", 50.0, 10.5}, {"2", 50.1, 10.0}, {"1", 50.0, 10.5}, {"2", 50.0, 10.4}, {"3", 50.0, 10.3}});
+  const QString file = root.filePath("targets.bl");
+  test::WriteBytes(file, "1 0 50.001 10.501\r\n2 0 50.001 10.401\r\n3 0 50.001 10.301\r\n");
+  dialogs->expectMessage("nach Punktnummer den Startdaten zugeordnet");
+  dialogs->expectOpenFile(file);
+  dialogs->expectMessage("2 Punktnummern der Zieldatei bezeichnen mehrere Punkte der Startdaten, zuerst \"1\" "
+                         "(Zeile 1): ihnen wurden keine Zieldaten zugeordnet!");
+  form->Coolbar2_ButtonMenuClick("btnNTv2ZielManuell");
+  ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
+  for (int id = 1; id <= 4; ++id) EXPECT_EQ(cell(id, "BgDezZiel"), "") << id;
+  EXPECT_EQ(cell(5, "BgDezZiel"), "50.001");
+}
+
+// Corner and target files as editors save them: UTF-8 with or without its
+// mark and UTF-16 with its mark are read as the import reads them, the
+// degree sign as one.
+TEST_F(Ntv2Window, CornerAndTargetFilesAreReadInTheirEncoding) {
+  putAllTables();
+  start();
+  const QString corners = QString::fromUtf8("SO 0 50°00'00\" 10°30'00\"\r\nNW 0 50°10'00\" 10°00'00\"\r\n");
+  const QString targets = QString::fromUtf8("1 0 50°00'01.00000\" 10°30'00.00000\"\r\n");
+  const QByteArray utf16Mark("\xFF\xFE", 2);
+  const auto utf16 = [](const QString& t) {
+    return QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+  };
+  struct Case {
+    const char* name;
+    QByteArray cornerBytes, targetBytes;
+  } cases[] = {
+      {"UTF-8", corners.toUtf8(), targets.toUtf8()},
+      {"UTF-8 mit BOM", "\xEF\xBB\xBF" + corners.toUtf8(), "\xEF\xBB\xBF" + targets.toUtf8()},
+      {"UTF-16 mit BOM", utf16Mark + utf16(corners), utf16Mark + utf16(targets)},
+  };
+  for (const Case& c : cases) {
+    for (const QString& old : QDir(root.path()).entryList({"NTv2_*.bl"})) QFile::remove(root.filePath(old));
+    const QString cornerPath = root.filePath("ecken.head");
+    test::WriteBytes(cornerPath, c.cornerBytes);
+    dialogs->expectOpenFile(cornerPath, 2);
+    dialogs->expectInput("Gitterabstand", "60; 90");
+    dialogs->expectMessage("11/21-231 geographische Koordinaten im Gitterabstand:");
+    dialogs->expectOpenFileCancel();
+    form->Coolbar2_ButtonMenuClick("btnNTv2erzeugen");
+    ASSERT_TRUE(dialogs->allDone()) << c.name << dialogs->messageTexts().join("|").toStdString();
+
+    fillDaten({{"1", 50.0, 10.5}});
+    const QString targetPath = root.filePath("ziel.bl");
+    test::WriteBytes(targetPath, c.targetBytes);
+    dialogs->expectMessage("nach Punktnummer den Startdaten zugeordnet");
+    dialogs->expectOpenFile(targetPath);
+    form->Coolbar2_ButtonMenuClick("btnNTv2ZielManuell");
+    ASSERT_TRUE(dialogs->allDone()) << c.name << dialogs->messageTexts().join("|").toStdString();
+    EXPECT_EQ(cell(1, "BgDezSekZiel").toDouble(), 180001) << c.name;
+  }
+}
+
+// The target import by point number reads the point-grid tool's own layout,
+// its fields separated by TABs, as the import by line does.
+TEST_F(Ntv2Window, TargetImportByPointNumberReadsTabSeparatedLines) {
+  putAllTables();
+  start();
+  fillDaten({{"P1", 52.5, 13.4}, {"P2", 52.5, 13.3}});
+  const QString file = root.filePath("ziel.bl");
+  test::WriteBytes(file, EncodeWindows1252(QString::fromUtf8(
+                             "P1\t0\t52.50001\t13.40002\r\nP2\t0\t52°30'00.03600\"\t13°18'00.07200\"\r\n")));
+  dialogs->expectMessage("nach Punktnummer den Startdaten zugeordnet");
+  dialogs->expectOpenFile(file);
+  form->Coolbar2_ButtonMenuClick("btnNTv2ZielManuell");
+  ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
+  EXPECT_EQ(cell(1, "LgDezZiel"), "13.40002");
+  EXPECT_NEAR(cell(2, "BgDezSekZiel").toDouble(), 189000.036, 1e-9);
+}
