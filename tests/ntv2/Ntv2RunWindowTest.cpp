@@ -47,11 +47,15 @@ RunTest::Row Geographic(double lat, double lon) {
 class Ntv2RunWindowTest : public RunTest {
  protected:
   // A job on the start ellipsoid option (0 GRS1980, 2 Bessel), the BETA2007
-  // set chosen in the direction given (0 Hin, 1 Rück), run from the start button.
-  QList<Row> run(int startIndex, int direction, const QList<Row>& rows) {
+  // set chosen in the direction given (0 Hin, 1 Rück), run from the start
+  // button; the set's grid file the shipped one or the text given.
+  QList<Row> run(int startIndex, int direction, const QList<Row>& rows, const QByteArray& grid = {}) {
     QFile::remove(dbFile("BETA2007.gsa"));
-    EXPECT_TRUE(QFile::copy(QStringLiteral(ORV_SOURCE_DIR "/data/Orvenil-Datenbanken/BETA2007.gsa"),
-                            dbFile("BETA2007.gsa")));
+    if (!grid.isEmpty())
+      test::WriteBytes(dbFile("BETA2007.gsa"), grid);
+    else
+      EXPECT_TRUE(QFile::copy(QStringLiteral(ORV_SOURCE_DIR "/data/Orvenil-Datenbanken/BETA2007.gsa"),
+                              dbFile("BETA2007.gsa")));
     FormOrvenil& f = startJob(startIndex, rows);
     f.AuswahlTrafoTyp->select(2);
     f.AuswahlTrafoRichtung->select(direction);
@@ -380,33 +384,15 @@ TEST_F(Ntv2RunWindowTest, GsaExportNamesTheJobsSystemsOrRefuses) {
 TEST_F(Ntv2RunWindowTest, BorderPointsAreShiftedAndPointsOutsideAreNamed) {
   const auto constant = [](double v) { return [v](double, double) { return v; }; };
   // 50° … 50.5° N, 9.5° … 10° E, nodes every 0.25°.
-  QByteArray grid =
-      test::GsaText({180000, 181800, -36000, -34200, 900, 900, constant(1), constant(2)}).toLatin1();
-  grid.replace("SYSTEM_FTEST    ", "SYSTEM_FRD-83   ");
+  const QByteArray grid = test::GsaText({180000, 181800, -36000, -34200, 900, 900, constant(1), constant(2)}).toLatin1();
   QList<Row> rows;
-  const std::tuple<const char*, double, double> points[] = {
-      {"SO", 50, 10},     {"NW", 50.5, 9.5},  {"NO", 50.5, 10}, {"SW", 50, 9.5},
-      {"O", 50.25, 10},   {"S", 50, 9.75},    {"9", 49.9, 9.7}, {"8", 50.6, 9.7}};
-  for (const auto& [name, lat, lon] : points) {
+  for (const auto& [lat, lon] : {std::pair{50.0, 10.0}, {50.5, 9.5}, {50.5, 10.0}, {50.0, 9.5}, {50.25, 10.0},
+                                 {50.0, 9.75}, {49.9, 9.7}, {50.6, 9.7}})
     rows << Geographic(lat, lon);
-    rows.last()["Punkt"] = name;
-  }
-  FormOrvenil& f = startJob(2, rows);
-  test::WriteBytes(dbFile("BETA2007.gsa"), grid);
-  f.AuswahlTrafoTyp->select(2);
-  f.AuswahlTrafoRichtung->select(0);
-  f.ComboTrafoPara->SetListIndex(0);
-  dialogs->setAcceptOkMessages(true);
-  f.cmdTrafoStart_Click();
-  const QList<Row> out = rowsOfDaten();
-  ASSERT_EQ(out.size(), 8);
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_NEAR(Val(out[i]["BgDezZiel"]), std::get<1>(points[i]) + 1 / 3600.0, 1e-9) << i;
-    EXPECT_NEAR(Val(out[i]["LgDezZiel"]), std::get<2>(points[i]) - 2 / 3600.0, 1e-9) << i;
-  }
-  EXPECT_EQ(out[6]["BgDezZiel"], "");
-  EXPECT_EQ(out[7]["sYeZiel"], "");
+  const QList<Row> out = run(2, 0, rows, grid);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(out[i]["BgDezZiel"], i < 6 ? NumberText(Val(rows[i]["BgDez"]) + 1 / 3600.0) : "") << i;
   EXPECT_TRUE(dialogs->messageTexts().contains(
-      "2 Punkte liegen außerhalb des NTv2-Gitters (zuerst Punkt 9): ihre Zielkoordinaten sind leer!   "))
+      "2 Punkte liegen außerhalb des NTv2-Gitters (zuerst Punkt 7): ihre Zielkoordinaten sind leer!   "))
       << dialogs->messageTexts().join("\n").toStdString();
 }

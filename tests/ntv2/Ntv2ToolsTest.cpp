@@ -137,6 +137,7 @@ TEST_F(Ntv2Tools, GsaWriterRefusesGridsThatDoNotFit) {
   EXPECT_THROW(WriteNtv2GsaFile(out, {se, nw, node, n2, n3}, 60, 90, h),
                OrvenilError);  // 4 nodes expected
   EXPECT_THROW(WriteNtv2GsaFile(out, {se, nw, node, empty, n3, n4}, 60, 90, h), OrvenilError);
+  EXPECT_THROW(WriteNtv2GsaFile(out, {se, {"NW", "180000", "35910", "", ""}, node, n2}, 60, 90, h), OrvenilError);  // 1 × 2
   EXPECT_FALSE(QFile::exists(out));
   WriteNtv2GsaFile(out, {se, nw, node, n2, n3, n4}, 60, 90, h);
   const QStringList lines = ReadFileText(out).split("\r\n");

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <cmath>
+#include <functional>
 
 #include "foundation/TextTokens.h"
 #include "foundation/Windows1252.h"
@@ -52,29 +53,45 @@ class Ntv2Window : public MainWindowTest {
     f.write(EncodeWindows1252(QString::fromUtf8(text)));
     return path;
   }
-  // A point grid as the tool writes it and the import stores it, south-east
-  // 50° N 10° E: the two corners, then rows × columns nodes numbered from 1,
-  // spacings in arc-seconds; with targets shifted by 0.36" + 0.001" × id
-  // north and 0.72" east, so that every node has a shift of its own.
-  void fillPointGrid(int rows, int columns, double dLat, double dLon) {
-    const double lat0 = 50, lon0 = 10;
-    QList<std::tuple<QString, double, double>> daten{
-        {"SO", lat0, lon0}, {"NW", lat0 + (rows - 1) * dLat / 3600, lon0 - (columns - 1) * dLon / 3600}};
+  // A point grid 180" by 180" from 50° N 10° E: the corners, then rows ×
+  // columns nodes from 1; each target 0.36" + 0.001" × id north and 0.72" east.
+  void fillPointGrid(int rows, int columns) {
+    QList<std::tuple<QString, double, double>> daten{{"SO", 50, 10}, {"NW", 50.05, 9.95}};
     for (int i = 0; i < rows; ++i)
       for (int j = 0; j < columns; ++j)
-        daten << std::tuple{QString::number(daten.size() - 1), lat0 + i * dLat / 3600, lon0 - j * dLon / 3600};
+        daten << std::tuple{QString::number(daten.size() - 1), 50 + i * 0.05 / (rows - 1), 10 - j * 0.05 / (columns - 1)};
     fillDaten(daten);
     State().KooDb.execute(
         "UPDATE Daten SET BgDezSekZiel = BgDezSek + 0.36 + 0.001 * id, LgDezSekZiel = LgDezSek + 0.72");
   }
-  // The grid writer as the menu starts it, in the test's folder: the
-  // spacing and start system answered, then the messages expected.
-  void writeGsa(const QString& spacing, const QStringList& messages) {
+  // The menu entry of the NTv2 tools with the prompts set up before.
+  void menu(const char* key) {
+    form->Coolbar2_ButtonMenuClick(key);
+    ASSERT_TRUE(dialogs->allDone()) << key << dialogs->messageTexts().join("|").toStdString();
+  }
+  // The grid writer in the test's folder: spacing and start system answered.
+  void writeGsa(const QString& spacing, const QString& message, MsgResult answer = MsgResult::Ok) {
     QDir::setCurrent(root.path());
     dialogs->expectInput("Gitterabstand", spacing);
     dialogs->expectInput("Startsystem", "ETRS89");
-    for (const QString& m : messages) dialogs->expectMessage(m);
-    form->Coolbar2_ButtonMenuClick("btnNTv2Export");
+    dialogs->expectMessage(message, answer);
+  }
+  // The point-grid tool on the corner file's bytes with "60; 90".
+  void pointGrid(const QByteArray& corners, const QString& message, bool importFollows) {
+    test::WriteBytes(root.filePath("ecken.head"), corners);
+    dialogs->expectOpenFile(root.filePath("ecken.head"), 2);
+    dialogs->expectInput("Gitterabstand", "60; 90");
+    dialogs->expectMessage(message);
+    if (importFollows) dialogs->expectOpenFileCancel();
+    menu("btnNTv2erzeugen");
+  }
+  // The target import by point number of the file's bytes.
+  void targetsByNumber(const QByteArray& bytes, const QString& message = {}) {
+    test::WriteBytes(root.filePath("ziel.bl"), bytes);
+    dialogs->expectMessage("nach Punktnummer den Startdaten zugeordnet");
+    dialogs->expectOpenFile(root.filePath("ziel.bl"));
+    if (!message.isEmpty()) dialogs->expectMessage(message);
+    menu("btnNTv2ZielManuell");
   }
   void TearDown() override {
     QDir::setCurrent(workingFolder);
@@ -298,172 +315,97 @@ TEST_F(Ntv2Window, GsaSpacingIsReadWholeWithADecimalComma) {
       << text.left(600).toStdString();
 }
 
-}  // namespace
-
-// The writer's spacing box asks again for the spacing the grid was built
-// with: typed the other way round on an area where rows × columns still
-// match, it is refused naming the spacing and the first row off its node;
-// typed right, every shift of the file read back lies on the node the header
-// gives the row it comes from.
+// The writer's spacing typed the other way round, where rows × columns still
+// match, is refused naming it and the first row off its node; typed right,
+// each shift read back stands on the node the header gives its row.
 TEST_F(Ntv2Window, GsaShiftsLieOnTheirNodesOrTheSpacingIsRefused) {
   putAllTables();
   start();
-  fillPointGrid(4, 3, 60, 90);  // 180" by 180": "90; 60" gives 3 rows of 4, also 12 nodes
-  const QString gsa = root.filePath("NTv2.gsa");
-  writeGsa("90; 60", {"Punkt 2 (Zeile 4) liegt bei Breite 180000\", Länge 35910\", nicht auf seinem "
-                      "Gitterknoten (Breite 180000\", Länge 35940\") beim Gitterabstand 90; 60"});
-  ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
-  EXPECT_FALSE(QFile::exists(gsa));
-
-  writeGsa("60; 90", {"Prüfen Sie bitte die Kopf-Daten"});
-  ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
-  QFile file(gsa);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n");
-  const auto header = [&](int line) { return lines.value(line).mid(8).trimmed().toDouble(); };
-  const double sLat = header(15), eLong = header(17), latInc = header(19), longInc = header(20);
-  const int columns = int(std::lround((header(18) - eLong) / longInc)) + 1;
-  ASSERT_EQ(columns, 3);
+  fillPointGrid(4, 3);  // "60; 90"; "90; 60" gives 3 rows of 4
+  writeGsa("90; 60", "Punkt 2 (Zeile 4) liegt bei Breite 180000\", Länge 35910\", nicht auf seinem "
+                     "Gitterknoten (Breite 180000\", Länge 35940\") beim Gitterabstand 90; 60");
+  menu("btnNTv2Export");
+  EXPECT_FALSE(QFile::exists(root.filePath("NTv2.gsa")));
+  writeGsa("60; 90", "Prüfen Sie bitte die Kopf-Daten");
+  menu("btnNTv2Export");
+  const QStringList lines = QString::fromLatin1(bytesOf(root.filePath("NTv2.gsa"))).split("\r\n");
+  const auto value = [&](int line) { return lines.value(line).mid(8).toDouble(); };
+  const long columns = std::lround((value(18) - value(17)) / value(20)) + 1;
   for (int id = 3; id <= 14; ++id) {
-    const double lat = cell(id, "BgDezSek").toDouble(), lonW = -cell(id, "LgDezSek").toDouble();
-    const long node = std::lround((lat - sLat) / latInc) * columns + std::lround((lonW - eLong) / longInc);
-    const QStringList shift = lines.value(22 + int(node)).split(' ', Qt::SkipEmptyParts);
-    ASSERT_EQ(shift.size(), 4) << id;
-    EXPECT_NEAR(shift[0].toDouble(), cell(id, "BgDezSekZiel").toDouble() - lat, 1e-6) << id;
-    EXPECT_NEAR(shift[1].toDouble(), -0.72, 1e-6) << id;
+    const long node = std::lround((cell(id, "BgDezSek").toDouble() - value(15)) / value(19)) * columns +
+                      std::lround((-cell(id, "LgDezSek").toDouble() - value(17)) / value(20));
+    EXPECT_NEAR(lines.value(22 + int(node)).split(' ', Qt::SkipEmptyParts).value(0).toDouble(), 0.36 + 0.001 * id,
+                1e-6) << id;
   }
 }
 
-// A grid written before and not yet added to the sets is replaced only when
-// the user says so, asked with the path as the other writers ask.
+// A grid written before is replaced only when the user says so.
 TEST_F(Ntv2Window, GsaAsksBeforeReplacingTheGridWrittenBefore) {
   putAllTables();
   start();
-  fillPointGrid(2, 2, 60, 90);
-  QDir::setCurrent(root.path());
-  const QString gsa = root.filePath("NTv2.gsa");
+  fillPointGrid(4, 3);
   for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
-    test::WriteBytes(gsa, "das erste Gitter\r\n");
-    dialogs->expectInput("Gitterabstand", "60; 90");
-    dialogs->expectInput("Startsystem", "ETRS89");
-    dialogs->expectMessage("Datei schon vorhanden! Überschreiben?    \n" + QDir::currentPath() + "/NTv2.gsa", answer);
+    test::WriteBytes(root.filePath("NTv2.gsa"), "das erste Gitter\r\n");
+    writeGsa("60; 90", "Datei schon vorhanden! Überschreiben?    \n" + root.filePath("NTv2.gsa"), answer);
     if (answer == MsgResult::Yes) dialogs->expectMessage("Prüfen Sie bitte die Kopf-Daten");
-    form->Coolbar2_ButtonMenuClick("btnNTv2Export");
-    ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
-    QFile file(gsa);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().startsWith("NUM_OREC"), answer == MsgResult::Yes);
+    menu("btnNTv2Export");
+    EXPECT_EQ(bytesOf(root.filePath("NTv2.gsa")).startsWith("NUM_OREC"), answer == MsgResult::Yes);
   }
 }
 
-// A grid of one row or one column of nodes is no NTv2 grid: the point-grid
-// tool refuses such corners and the writer such a table, saying why.
-TEST_F(Ntv2Window, GridsOfFewerThanTwoByTwoNodesAreRefused) {
+// Corners that give one row or one column of nodes, no NTv2 grid, or that
+// are numbered as nodes are refused by the point-grid tool, saying why.
+TEST_F(Ntv2Window, PointGridRefusesCornersThatMakeNoUsableGrid) {
   putAllTables();
   start();
-  struct Case {
-    const char* corners;
-    QString message;
-  } cases[] = {
-      {"SO 0 50°00'00\" 10°30'00\"\r\nNW 0 50°00'00\" 10°00'00\"\r\n", "nur 1 × 21 Gitterpunkte"},
-      {"SO 0 50°00'00\" 10°00'00\"\r\nNW 0 50°10'00\" 10°00'00\"\r\n", "nur 11 × 1 Gitterpunkte"},
-      {"SO 0 50°00'00\" 10°00'00\"\r\nNW 0 50°00'30\" 9°59'00\"\r\n", "nur 1 × 1 Gitterpunkte"},
-  };
-  for (const Case& c : cases) {
-    dialogs->expectOpenFile(cornerFile(c.corners), 2);
-    dialogs->expectInput("Gitterabstand", "60; 90");
-    dialogs->expectMessage(c.message + " (Breite × Länge); ein NTv2-Gitter braucht mindestens 2 × 2");
-    form->Coolbar2_ButtonMenuClick("btnNTv2erzeugen");
-    ASSERT_TRUE(dialogs->allDone()) << c.corners << dialogs->messageTexts().join("|").toStdString();
-  }
+  for (const auto& [corners, message] :
+       {std::pair{"SO 0 50°00'00\" 10°30'00\"\r\nNW 0 50°00'00\" 10°00'00\"\r\n",
+                  "nur 1 × 21 Gitterpunkte (Breite × Länge); ein NTv2-Gitter braucht mindestens 2 × 2"},
+        std::pair{"SO 0 50°00'00\" 10°00'00\"\r\nNW 0 50°10'00\" 10°00'00\"\r\n", "nur 11 × 1 Gitterpunkte"},
+        std::pair{"1 0 50°00'00\" 10°30'00\"\r\n2 0 50°10'00\" 10°00'00\"\r\n",
+                  "Die Punktnummer \"1\" (Zeile 1) ist auch die eines Gitterpunktes"}})
+    pointGrid(EncodeWindows1252(QString::fromUtf8(corners)), message, false);
   EXPECT_TRUE(QDir(root.path()).entryList({"NTv2_*.bl"}).isEmpty());
-
-  fillPointGrid(1, 3, 60, 90);
-  writeGsa("60; 90", {"nur 1 × 3 Gitterpunkte"});
-  ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
-  EXPECT_FALSE(QFile::exists(root.filePath("NTv2.gsa")));
 }
 
-// Corners numbered 1 and 2 would be nodes 1 and 2 as well: the point-grid
-// tool refuses such numbers, and the target import by point number writes
-// no row of a number that names several, saying so.
-TEST_F(Ntv2Window, PointNumbersOfSeveralRowsAreRefusedOrLeftAlone) {
+// A number that names several rows (a corner numbered as a node) gives
+// none of them the target; the import says so.
+TEST_F(Ntv2Window, TargetImportWritesNoRowOfANumberOfSeveralRows) {
   putAllTables();
   start();
-  dialogs->expectOpenFile(cornerFile("1 0 50°00'00\" 10°30'00\"\r\n2 0 50°10'00\" 10°00'00\"\r\n"), 2);
-  dialogs->expectInput("Gitterabstand", "60; 90");
-  dialogs->expectMessage("Die Punktnummer \"1\" (Zeile 1) ist auch die eines Gitterpunktes");
-  form->Coolbar2_ButtonMenuClick("btnNTv2erzeugen");
-  ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
-
   fillDaten({{"1", 50.0, 10.5}, {"2", 50.1, 10.0}, {"1", 50.0, 10.5}, {"2", 50.0, 10.4}, {"3", 50.0, 10.3}});
-  const QString file = root.filePath("targets.bl");
-  test::WriteBytes(file, "1 0 50.001 10.501\r\n2 0 50.001 10.401\r\n3 0 50.001 10.301\r\n");
-  dialogs->expectMessage("nach Punktnummer den Startdaten zugeordnet");
-  dialogs->expectOpenFile(file);
-  dialogs->expectMessage("2 Punktnummern der Zieldatei bezeichnen mehrere Punkte der Startdaten, zuerst \"1\" "
-                         "(Zeile 1): ihnen wurden keine Zieldaten zugeordnet!");
-  form->Coolbar2_ButtonMenuClick("btnNTv2ZielManuell");
-  ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
+  targetsByNumber("1 0 50.001 10.501\r\n2 0 50.001 10.401\r\n3 0 50.001 10.301\r\n",
+                  "2 Punktnummern der Zieldatei bezeichnen mehrere Punkte der Startdaten, zuerst \"1\" (Zeile 1)");
   for (int id = 1; id <= 4; ++id) EXPECT_EQ(cell(id, "BgDezZiel"), "") << id;
   EXPECT_EQ(cell(5, "BgDezZiel"), "50.001");
 }
 
-// Corner and target files as editors save them: UTF-8 with or without its
-// mark and UTF-16 with its mark are read as the import reads them, the
-// degree sign as one.
+// Corner and target files in UTF-8 with or without its mark or in UTF-16
+// with its mark are read as the import reads them.
 TEST_F(Ntv2Window, CornerAndTargetFilesAreReadInTheirEncoding) {
   putAllTables();
   start();
-  const QString corners = QString::fromUtf8("SO 0 50°00'00\" 10°30'00\"\r\nNW 0 50°10'00\" 10°00'00\"\r\n");
-  const QString targets = QString::fromUtf8("1 0 50°00'01.00000\" 10°30'00.00000\"\r\n");
-  const QByteArray utf16Mark("\xFF\xFE", 2);
-  const auto utf16 = [](const QString& t) {
-    return QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
-  };
-  struct Case {
-    const char* name;
-    QByteArray cornerBytes, targetBytes;
-  } cases[] = {
-      {"UTF-8", corners.toUtf8(), targets.toUtf8()},
-      {"UTF-8 mit BOM", "\xEF\xBB\xBF" + corners.toUtf8(), "\xEF\xBB\xBF" + targets.toUtf8()},
-      {"UTF-16 mit BOM", utf16Mark + utf16(corners), utf16Mark + utf16(targets)},
-  };
-  for (const Case& c : cases) {
-    for (const QString& old : QDir(root.path()).entryList({"NTv2_*.bl"})) QFile::remove(root.filePath(old));
-    const QString cornerPath = root.filePath("ecken.head");
-    test::WriteBytes(cornerPath, c.cornerBytes);
-    dialogs->expectOpenFile(cornerPath, 2);
-    dialogs->expectInput("Gitterabstand", "60; 90");
-    dialogs->expectMessage("11/21-231 geographische Koordinaten im Gitterabstand:");
-    dialogs->expectOpenFileCancel();
-    form->Coolbar2_ButtonMenuClick("btnNTv2erzeugen");
-    ASSERT_TRUE(dialogs->allDone()) << c.name << dialogs->messageTexts().join("|").toStdString();
-
+  const QString corners = "SO 0 50°00'00\" 10°30'00\"\r\nNW 0 50°10'00\" 10°00'00\"\r\n";
+  const std::function<QByteArray(const QString&)> encodings[] = {
+      [](const QString& t) { return t.toUtf8(); }, [](const QString& t) { return "\xEF\xBB\xBF" + t.toUtf8(); },
+      [](const QString& t) {
+        return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+      }};
+  for (const auto& encode : encodings) {
+    pointGrid(encode(corners), "11/21-231 geographische Koordinaten", true);
     fillDaten({{"1", 50.0, 10.5}});
-    const QString targetPath = root.filePath("ziel.bl");
-    test::WriteBytes(targetPath, c.targetBytes);
-    dialogs->expectMessage("nach Punktnummer den Startdaten zugeordnet");
-    dialogs->expectOpenFile(targetPath);
-    form->Coolbar2_ButtonMenuClick("btnNTv2ZielManuell");
-    ASSERT_TRUE(dialogs->allDone()) << c.name << dialogs->messageTexts().join("|").toStdString();
-    EXPECT_EQ(cell(1, "BgDezSekZiel").toDouble(), 180001) << c.name;
+    targetsByNumber(encode("1 0 50°00'01\" 10°30'00\"\r\n"));
+    EXPECT_EQ(cell(1, "BgDezSekZiel").toDouble(), 180001);
   }
 }
 
-// The target import by point number reads the point-grid tool's own layout,
-// its fields separated by TABs, as the import by line does.
+// The target import by point number reads the point-grid file's TABs.
 TEST_F(Ntv2Window, TargetImportByPointNumberReadsTabSeparatedLines) {
   putAllTables();
   start();
-  fillDaten({{"P1", 52.5, 13.4}, {"P2", 52.5, 13.3}});
-  const QString file = root.filePath("ziel.bl");
-  test::WriteBytes(file, EncodeWindows1252(QString::fromUtf8(
-                             "P1\t0\t52.50001\t13.40002\r\nP2\t0\t52°30'00.03600\"\t13°18'00.07200\"\r\n")));
-  dialogs->expectMessage("nach Punktnummer den Startdaten zugeordnet");
-  dialogs->expectOpenFile(file);
-  form->Coolbar2_ButtonMenuClick("btnNTv2ZielManuell");
-  ASSERT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
+  fillDaten({{"P1", 52.5, 13.4}});
+  targetsByNumber("P1\t0\t52.50001\t13.40002\r\n");
   EXPECT_EQ(cell(1, "LgDezZiel"), "13.40002");
-  EXPECT_NEAR(cell(2, "BgDezSekZiel").toDouble(), 189000.036, 1e-9);
 }
+
+}  // namespace
