@@ -114,14 +114,15 @@ void GsaWriter() {
   const QString jobPath = root.filePath("job.mdb");
   sqlite3* db = nullptr;
   bench::Check(sqlite3_open(jobPath.toUtf8().constData(), &db), db);
-  bench::Check(sqlite3_exec(db,
-                            "CREATE TABLE Daten (Punkt TEXT, BgDezSek TEXT, LgDezSek TEXT, BgDezSekZiel TEXT, "
-                            "LgDezSekZiel TEXT, id INTEGER); CREATE UNIQUE INDEX Daten_id ON Daten (id); BEGIN",
-                            nullptr, nullptr, nullptr),
-               db);
+  bench::Check(
+      sqlite3_exec(db,
+                   "CREATE TABLE Daten (Punkt TEXT, BgDezSek TEXT, LgDezSek TEXT, BgDezSekZiel TEXT, "
+                   "LgDezSekZiel TEXT, id INTEGER); CREATE UNIQUE INDEX Daten_id ON Daten (id); BEGIN",
+                   nullptr, nullptr, nullptr),
+      db);
   sqlite3_stmt* insert = nullptr;
-  bench::Check(sqlite3_prepare_v2(db, "INSERT INTO Daten VALUES (?1, ?2, ?3, ?4, ?5, ?6)", -1, &insert, nullptr),
-               db);
+  bench::Check(
+      sqlite3_prepare_v2(db, "INSERT INTO Daten VALUES (?1, ?2, ?3, ?4, ?5, ?6)", -1, &insert, nullptr), db);
   const auto add = [&](const QByteArray& name, double lat, double lon, int id) {
     const QByteArray values[] = {name.rightJustified(20), QByteArray::number(lat, 'g', 15),
                                  QByteArray::number(lon, 'g', 15), QByteArray::number(lat + 0.36, 'g', 15),
@@ -135,7 +136,8 @@ void GsaWriter() {
   add("SO", lat0, lon0, 1);
   add("NW", lat0 + (kSide - 1) * dLat, lon0 - (kSide - 1) * dLon, 2);
   for (int i = 0, id = 2; i < kSide; ++i)
-    for (int j = 0; j < kSide; ++j, ++id) add(QByteArray::number(id - 1), lat0 + i * dLat, lon0 - j * dLon, id + 1);
+    for (int j = 0; j < kSide; ++j, ++id)
+      add(QByteArray::number(id - 1), lat0 + i * dLat, lon0 - j * dLon, id + 1);
   sqlite3_finalize(insert);
   bench::Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
 
@@ -149,8 +151,8 @@ void GsaWriter() {
   }
   const double ours = bench::Seconds(start);
   const long peakAfter = bench::PeakMegabytes();
-  std::printf("gsa writer: %d nodes in %.2f s, peak memory %ld MB before, %ld MB after\n", kSide * kSide, ours,
-              peakBefore, peakAfter);
+  std::printf("gsa writer: %d nodes in %.2f s, peak memory %ld MB before, %ld MB after\n", kSide * kSide,
+              ours, peakBefore, peakAfter);
 
   start = std::chrono::steady_clock::now();
   sqlite3_stmt* select = nullptr;
@@ -162,7 +164,8 @@ void GsaWriter() {
   std::FILE* out = std::fopen(root.filePath("raw.gsa").toUtf8().constData(), "wb");
   for (int row = 0; sqlite3_step(select) == SQLITE_ROW; ++row) {
     double v[4];
-    for (int c = 0; c < 4; ++c) v[c] = std::strtod(reinterpret_cast<const char*>(sqlite3_column_text(select, c)), nullptr);
+    for (int c = 0; c < 4; ++c)
+      v[c] = std::strtod(reinterpret_cast<const char*>(sqlite3_column_text(select, c)), nullptr);
     if (row >= 2) std::fprintf(out, " %.6f  %.6f  0.000000  0.000000\r\n", v[2] - v[0], v[1] - v[3]);
   }
   std::fclose(out);

@@ -364,7 +364,8 @@ void FormOrvenil::ImportNtv2Targets(bool byLine) {
         // A number of several rows (a corner numbered as a node) says
         // nothing about which of them the line is for: none is written.
         if (!rs.noMatch() && NamesSeveralRows(rs, key)) {
-          if (several++ == 0) firstSeveral = QStringLiteral("\"%1\" (Zeile %2)").arg(TrimBlanks(key)).arg(i + 1);
+          if (several++ == 0)
+            firstSeveral = QStringLiteral("\"%1\" (Zeile %2)").arg(TrimBlanks(key)).arg(i + 1);
           continue;
         }
         if (rs.noMatch() || Ntv2TargetLatitudeMissing(field(line, 3))) {
@@ -421,10 +422,11 @@ void FormOrvenil::ImportNtv2Targets(bool byLine) {
                 QStringLiteral(" Punkte wurden nicht gefunden oder hatten NULL-Koordinaten!   "),
             MsgIcon::Information, QStringLiteral("NTv2 Zieldaten-Import"));
   if (completed && several >= 1)
-    Message(QString::number(several) +
-                QStringLiteral(" Punktnummern der Zieldatei bezeichnen mehrere Punkte der Startdaten, zuerst ") +
-                firstSeveral + QStringLiteral(": ihnen wurden keine Zieldaten zugeordnet!   "),
-            MsgIcon::Exclamation, QStringLiteral("NTv2 Zieldaten-Import"));
+    Message(
+        QString::number(several) +
+            QStringLiteral(" Punktnummern der Zieldatei bezeichnen mehrere Punkte der Startdaten, zuerst ") +
+            firstSeveral + QStringLiteral(": ihnen wurden keine Zieldaten zugeordnet!   "),
+        MsgIcon::Exclamation, QStringLiteral("NTv2 Zieldaten-Import"));
 }
 
 }  // namespace orv

@@ -47,12 +47,12 @@ using Ntv2GsaRowSource = std::function<bool(Ntv2GsaRow&)>;
 void WriteNtv2GsaFile(const QString& path, qint64 rowCount, const Ntv2GsaRowSource& next, double dLat,
                       double dLon, const Ntv2GsaHeader& header);
 
-inline void WriteNtv2GsaFile(const QString& path, const std::vector<Ntv2GsaRow>& rows, double dLat, double dLon,
-                             const Ntv2GsaHeader& header) {
+inline void WriteNtv2GsaFile(const QString& path, const std::vector<Ntv2GsaRow>& rows, double dLat,
+                             double dLon, const Ntv2GsaHeader& header) {
   size_t i = 0;
   WriteNtv2GsaFile(
-      path, qint64(rows.size()), [&](Ntv2GsaRow& r) { return i < rows.size() ? (r = rows[i++], true) : false; },
-      dLat, dLon, header);
+      path, qint64(rows.size()),
+      [&](Ntv2GsaRow& r) { return i < rows.size() ? (r = rows[i++], true) : false; }, dLat, dLon, header);
 }
 
 // The same with the rows of table Daten of the job in the order of id.

@@ -4,8 +4,8 @@
 
 #include "foundation/NumberText.h"
 #include "foundation/OrvenilError.h"
-#include "foundation/Windows1252Copy.h"
 #include "foundation/TextTokens.h"
+#include "foundation/Windows1252Copy.h"
 #include "geodesy/AngleFormats.h"
 #include "geodesy/GeodesyConstants.h"
 #include "io/ImportLineFormats.h"

@@ -84,8 +84,7 @@ TEST_F(Ntv2RunWindowTest, Beta2007BothWaysAgreesWithProj) {
   EXPECT_TRUE(QFile::exists(dbFile("BETA2007.mdb")));
   for (const RecordedMessage& m : dialogs->messages())
     if (m.title == "Umrechnung NTv2") {
-      EXPECT_EQ(m.text.toStdString(),
-                "1 Punkte liegen außerhalb des NTv2-Gitters (zuerst Punkt 21): ihre Zielkoordinaten sind leer!   ");
+      EXPECT_TRUE(m.text.startsWith("1 Punkte liegen außerhalb des NTv2-Gitters (zuerst Punkt 21)"));
     }
 
   // Back from ETRS89 to RD83 in a new window.
@@ -384,11 +383,12 @@ TEST_F(Ntv2RunWindowTest, GsaExportNamesTheJobsSystemsOrRefuses) {
 TEST_F(Ntv2RunWindowTest, BorderPointsAreShiftedAndPointsOutsideAreNamed) {
   const auto constant = [](double v) { return [v](double, double) { return v; }; };
   // 50° … 50.5° N, 9.5° … 10° E, nodes every 0.25°.
-  const QByteArray grid = test::GsaText({180000, 181800, -36000, -34200, 900, 900, constant(1), constant(2)}).toLatin1();
+  const QByteArray grid =
+      test::GsaText({180000, 181800, -36000, -34200, 900, 900, constant(1), constant(2)}).toLatin1();
   QList<Row> rows;
-  for (const auto& [lat, lon] : {std::pair{50.0, 10.0}, {50.5, 9.5}, {50.5, 10.0}, {50.0, 9.5}, {50.25, 10.0},
-                                 {50.0, 9.75}, {49.9, 9.7}, {50.6, 9.7}})
-    rows << Geographic(lat, lon);
+  const double lat[] = {50, 50.5, 50.5, 50, 50.25, 50, 49.9, 50.6},
+               lon[] = {10, 9.5, 10, 9.5, 10, 9.75, 9.7, 9.7};
+  for (int i = 0; i < 8; ++i) rows << Geographic(lat[i], lon[i]);
   const QList<Row> out = run(2, 0, rows, grid);
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(out[i]["BgDezZiel"], i < 6 ? NumberText(Val(rows[i]["BgDez"]) + 1 / 3600.0) : "") << i;

@@ -59,7 +59,8 @@ class Ntv2Window : public MainWindowTest {
     QList<std::tuple<QString, double, double>> daten{{"SO", 50, 10}, {"NW", 50.05, 9.95}};
     for (int i = 0; i < rows; ++i)
       for (int j = 0; j < columns; ++j)
-        daten << std::tuple{QString::number(daten.size() - 1), 50 + i * 0.05 / (rows - 1), 10 - j * 0.05 / (columns - 1)};
+        daten << std::tuple{QString::number(daten.size() - 1), 50 + i * 0.05 / (rows - 1),
+                            10 - j * 0.05 / (columns - 1)};
     fillDaten(daten);
     State().KooDb.execute(
         "UPDATE Daten SET BgDezSekZiel = BgDezSek + 0.36 + 0.001 * id, LgDezSekZiel = LgDezSek + 0.72");
@@ -322,8 +323,9 @@ TEST_F(Ntv2Window, GsaShiftsLieOnTheirNodesOrTheSpacingIsRefused) {
   putAllTables();
   start();
   fillPointGrid(4, 3);  // "60; 90"; "90; 60" gives 3 rows of 4
-  writeGsa("90; 60", "Punkt 2 (Zeile 4) liegt bei Breite 180000\", Länge 35910\", nicht auf seinem "
-                     "Gitterknoten (Breite 180000\", Länge 35940\") beim Gitterabstand 90; 60");
+  writeGsa("90; 60",
+           "Punkt 2 (Zeile 4) liegt bei Breite 180000\", Länge 35910\", nicht auf seinem "
+           "Gitterknoten (Breite 180000\", Länge 35940\") beim Gitterabstand 90; 60");
   menu("btnNTv2Export");
   EXPECT_FALSE(QFile::exists(root.filePath("NTv2.gsa")));
   writeGsa("60; 90", "Prüfen Sie bitte die Kopf-Daten");
@@ -334,8 +336,9 @@ TEST_F(Ntv2Window, GsaShiftsLieOnTheirNodesOrTheSpacingIsRefused) {
   for (int id = 3; id <= 14; ++id) {
     const long node = std::lround((cell(id, "BgDezSek").toDouble() - value(15)) / value(19)) * columns +
                       std::lround((-cell(id, "LgDezSek").toDouble() - value(17)) / value(20));
-    EXPECT_NEAR(lines.value(22 + int(node)).split(' ', Qt::SkipEmptyParts).value(0).toDouble(), 0.36 + 0.001 * id,
-                1e-6) << id;
+    EXPECT_NEAR(lines.value(22 + int(node)).split(' ', Qt::SkipEmptyParts).value(0).toDouble(),
+                0.36 + 0.001 * id, 1e-6)
+        << id;
   }
 }
 
@@ -374,8 +377,9 @@ TEST_F(Ntv2Window, TargetImportWritesNoRowOfANumberOfSeveralRows) {
   putAllTables();
   start();
   fillDaten({{"1", 50.0, 10.5}, {"2", 50.1, 10.0}, {"1", 50.0, 10.5}, {"2", 50.0, 10.4}, {"3", 50.0, 10.3}});
-  targetsByNumber("1 0 50.001 10.501\r\n2 0 50.001 10.401\r\n3 0 50.001 10.301\r\n",
-                  "2 Punktnummern der Zieldatei bezeichnen mehrere Punkte der Startdaten, zuerst \"1\" (Zeile 1)");
+  targetsByNumber(
+      "1 0 50.001 10.501\r\n2 0 50.001 10.401\r\n3 0 50.001 10.301\r\n",
+      "2 Punktnummern der Zieldatei bezeichnen mehrere Punkte der Startdaten, zuerst \"1\" (Zeile 1)");
   for (int id = 1; id <= 4; ++id) EXPECT_EQ(cell(id, "BgDezZiel"), "") << id;
   EXPECT_EQ(cell(5, "BgDezZiel"), "50.001");
 }
@@ -387,7 +391,8 @@ TEST_F(Ntv2Window, CornerAndTargetFilesAreReadInTheirEncoding) {
   start();
   const QString corners = "SO 0 50°00'00\" 10°30'00\"\r\nNW 0 50°10'00\" 10°00'00\"\r\n";
   const std::function<QByteArray(const QString&)> encodings[] = {
-      [](const QString& t) { return t.toUtf8(); }, [](const QString& t) { return "\xEF\xBB\xBF" + t.toUtf8(); },
+      [](const QString& t) { return t.toUtf8(); },
+      [](const QString& t) { return "\xEF\xBB\xBF" + t.toUtf8(); },
       [](const QString& t) {
         return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
       }};
