@@ -4,7 +4,8 @@
 // the same run, PROJ's cct on the same points when it is installed. Then the
 // whole NTv2 run as the window runs it, with its closing zone pass, over a
 // job of 1,000,000 points, against raw sqlite3 reading the same rows and
-// updating the same columns in one transaction.
+// updating the same columns in one transaction. First the NTv2 ASCII writer
+// over a point grid of a million nodes, with its peak memory.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/ScriptedDialogService.h"
 #include "platform/ui/VbComboBox.h"
 #include "runs/Ntv2CacheDatabase.h"
+#include "runs/Ntv2GsaWriter.h"
 #include "runs/Ntv2Run.h"
 #include "shell/FormOrvenil.h"
 #include "shell/ProgramState.h"
@@ -100,6 +103,79 @@ void WholeRun() {
   SetDialogService(nullptr);
 }
 
+// The NTv2 ASCII writer over a point grid of 1000 × 1000 nodes in table
+// Daten (texts as the import and the target import leave them), against raw
+// sqlite3 reading the same rows in the same order and printf writing the same
+// shift records; and the writer's peak memory, which must not grow with the
+// rows.
+void GsaWriter() {
+  constexpr int kSide = 1000;
+  QTemporaryDir root;
+  const QString jobPath = root.filePath("job.mdb");
+  sqlite3* db = nullptr;
+  bench::Check(sqlite3_open(jobPath.toUtf8().constData(), &db), db);
+  bench::Check(
+      sqlite3_exec(db,
+                   "CREATE TABLE Daten (Punkt TEXT, BgDezSek TEXT, LgDezSek TEXT, BgDezSekZiel TEXT, "
+                   "LgDezSekZiel TEXT, id INTEGER); CREATE UNIQUE INDEX Daten_id ON Daten (id); BEGIN",
+                   nullptr, nullptr, nullptr),
+      db);
+  sqlite3_stmt* insert = nullptr;
+  bench::Check(
+      sqlite3_prepare_v2(db, "INSERT INTO Daten VALUES (?1, ?2, ?3, ?4, ?5, ?6)", -1, &insert, nullptr), db);
+  const auto add = [&](const QByteArray& name, double lat, double lon, int id) {
+    const QByteArray values[] = {name.rightJustified(20), QByteArray::number(lat, 'g', 15),
+                                 QByteArray::number(lon, 'g', 15), QByteArray::number(lat + 0.36, 'g', 15),
+                                 QByteArray::number(lon - 0.72 - id * 1e-6, 'g', 15)};
+    for (int c = 0; c < 5; ++c) sqlite3_bind_text(insert, c + 1, values[c].constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert, 6, id);
+    bench::Check(sqlite3_step(insert), db, SQLITE_DONE);
+    sqlite3_reset(insert);
+  };
+  const double lat0 = 180000, lon0 = 36000, dLat = 6, dLon = 9;
+  add("SO", lat0, lon0, 1);
+  add("NW", lat0 + (kSide - 1) * dLat, lon0 - (kSide - 1) * dLon, 2);
+  for (int i = 0, id = 2; i < kSide; ++i)
+    for (int j = 0; j < kSide; ++j, ++id)
+      add(QByteArray::number(id - 1), lat0 + i * dLat, lon0 - j * dLon, id + 1);
+  sqlite3_finalize(insert);
+  bench::Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+
+  const long peakBefore = bench::PeakMegabytes();
+  auto start = std::chrono::steady_clock::now();
+  {
+    Database job = DBEngine::openDatabase(jobPath);
+    WriteNtv2GsaOfDaten(job, root.filePath("NTv2.gsa"), dLat, dLon,
+                        {"RD-83", 6377397.155, 6356078.963, 6378137, 6356752.314, "01-01-25"});
+    job.close();
+  }
+  const double ours = bench::Seconds(start);
+  const long peakAfter = bench::PeakMegabytes();
+  std::printf("gsa writer: %d nodes in %.2f s, peak memory %ld MB before, %ld MB after\n", kSide * kSide,
+              ours, peakBefore, peakAfter);
+
+  start = std::chrono::steady_clock::now();
+  sqlite3_stmt* select = nullptr;
+  bench::Check(sqlite3_prepare_v2(db,
+                                  "SELECT BgDezSek, LgDezSek, BgDezSekZiel, LgDezSekZiel FROM Daten "
+                                  "ORDER BY id, rowid",
+                                  -1, &select, nullptr),
+               db);
+  std::FILE* out = std::fopen(root.filePath("raw.gsa").toUtf8().constData(), "wb");
+  for (int row = 0; sqlite3_step(select) == SQLITE_ROW; ++row) {
+    double v[4];
+    for (int c = 0; c < 4; ++c)
+      v[c] = std::strtod(reinterpret_cast<const char*>(sqlite3_column_text(select, c)), nullptr);
+    if (row >= 2) std::fprintf(out, " %.6f  %.6f  0.000000  0.000000\r\n", v[2] - v[0], v[1] - v[3]);
+  }
+  std::fclose(out);
+  sqlite3_finalize(select);
+  const double raw = bench::Seconds(start);
+  sqlite3_close(db);
+  std::printf("raw sqlite3 and printf: %.2f s\n", raw);
+  std::printf("gsa writer over raw sqlite3 and printf: ratio %.2f\n", ours / raw);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +186,9 @@ int main(int argc, char** argv) {
     WholeRun();
     return 0;
   }
+  // First, while the process holds little: its peak memory is the writer's.
+  GsaWriter();
+  CloseAllDatabases(true);
   QTemporaryDir dir;
   const QString grid = dir.filePath("BETA2007.gsa");
   if (!QFile::copy(QStringLiteral(ORV_SOURCE_DIR "/data/Orvenil-Datenbanken/BETA2007.gsa"), grid)) {

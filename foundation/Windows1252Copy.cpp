@@ -175,6 +175,22 @@ Windows1252Copy WriteCopy(QFile& in, QFile& out, const TextTraits& traits) {
 
 }  // namespace
 
+QString ReadTextAsImported(const QString& path) {
+  QFile in;
+  if (!OpenRegularFile(in, path).isEmpty()) return QString();
+  const QByteArray bytes = in.readAll();
+  Utf8Check utf8;
+  const auto utf16 = Utf16ByMark(bytes);
+  if (!utf16) utf8.feed(bytes);
+  if (!utf16 && !utf8.isUtf8()) {
+    QString text = DecodeWindows1252(bytes);
+    return RepairUmlauts(text);
+  }
+  QString text = QStringDecoder(utf16 ? *utf16 : QStringConverter::Utf8).decode(bytes);
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  return text;
+}
+
 Windows1252Copy CopyAsWindows1252CrLf(const QString& source, const QString& target) {
   const FileIdentity found(source);
   QFile in;

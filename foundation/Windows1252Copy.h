@@ -36,4 +36,10 @@ struct Windows1252Copy {
 // between them; an existing file at target is replaced.
 Windows1252Copy CopyAsWindows1252CrLf(const QString& source, const QString& target);
 
+// The whole text of a small file read as the copy above reads it: UTF-16
+// with its byte-order mark, UTF-8 (its mark dropped), else Windows-1252 with
+// German letters of other code pages repaired; line ends as they are. ""
+// when no regular file of that name can be read.
+QString ReadTextAsImported(const QString& path);
+
 }  // namespace orv

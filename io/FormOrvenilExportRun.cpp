@@ -17,6 +17,7 @@
 #include "io/ExportXlsWriter.h"
 #include "io/FormOrvenilExport.h"
 #include "io/HeightEntry.h"
+#include "io/ReplaceFileQuestion.h"
 #include "platform/db/DBEngine.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ProgressWindow.h"
@@ -61,13 +62,9 @@ bool ChooseExportFile(CommonDialog& CommonDialog2, const CommonDialog& CommonDia
     state.ExportDatei =
         MapSharedFolderPath(ExportFileName(CommonDialog2.FileName, CommonDialog2.FilterIndex));
     if (state.ExportDatei.isEmpty()) return false;
-    if (!FileExists(state.ExportDatei)) return true;
     // Yes keeps the old file until the new one is complete: the writers
     // replace it only then.
-    if (Dialogs().messageBox(QStringLiteral("Datei schon vorhanden! Überschreiben?    \n") + state.ExportDatei,
-                             MsgButtons::YesNo, MsgIcon::Question,
-                             QStringLiteral("Datei überschreiben?")) == MsgResult::Yes)
-      return true;
+    if (MayReplaceFile(state.ExportDatei)) return true;
   }
 }
 

@@ -13,7 +13,10 @@
 #include "foundation/OrvenilError.h"
 #include "foundation/TextTokens.h"
 #include "foundation/TypedNumber.h"
+#include "foundation/Windows1252Copy.h"
+#include "io/ReplaceFileQuestion.h"
 #include "platform/db/DBEngine.h"
+#include "platform/db/ForwardQuery.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ProgressWindow.h"
 #include "platform/ui/VbTabStrip.h"
@@ -69,6 +72,17 @@ bool AskSpacings(const QString& prompt, double& dLat, double& dLon) {
   }
 }
 
+// True when the row after the one a seek found in the index "Punkt" has
+// the same key; the seek's row is current again afterwards.
+bool NamesSeveralRows(Recordset& rs, const QString& key) {
+  const qint64 found = rs.bookmark();
+  rs.moveNext();
+  const bool several =
+      !rs.eof() && rs.value(QStringLiteral("Punkt")).textOrEmpty().compare(key, Qt::CaseInsensitive) == 0;
+  rs.setBookmark(found);
+  return several;
+}
+
 }  // namespace
 
 void FormOrvenil::GenerateNtv2PointGrid() {
@@ -98,7 +112,7 @@ void FormOrvenil::GenerateNtv2PointGrid() {
   QString written;
   Ntv2PointGrid grid;
   try {
-    grid = MakeNtv2PointGrid(ReadFileText(cornerFile), dLat, dLon);
+    grid = MakeNtv2PointGrid(ReadTextAsImported(cornerFile), dLat, dLon);
     // Beside the corner file: the program's working folder is no place the user chose.
     written = QFileInfo(cornerFile).absolutePath() + QLatin1Char('/') +
               Ntv2PointGridFileName(dLat, dLon, TimeStampString());
@@ -135,23 +149,19 @@ void FormOrvenil::WriteNtv2Gsa() {
   state.ExportDatei = QDir::currentPath() + QStringLiteral("/NTv2.gsa");
   const QString noData = QStringLiteral(
       "Keine Daten gefunden! Führen Sie bitte zuerst die gewünschte Transformation durch! Abbruch!");
-  std::vector<Ntv2GsaRow> rows;
+  // The first row's target latitude; the rows are read again, one by
+  // one, as the file is written.
+  QString firstTarget;
   try {
     if (GridKooDb->RowCount() > 0) {
-      Recordset rs = CoordinateDatabase().openTable(QStringLiteral("Daten"));
-      rs.setIndex(QStringLiteral("id"));
-      for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        rows.push_back({rs.value(QStringLiteral("Punkt")).textOrEmpty(),
-                        rs.value(QStringLiteral("BgDezSek")).textOrEmpty(),
-                        rs.value(QStringLiteral("LgDezSek")).textOrEmpty(),
-                        rs.value(QStringLiteral("BgDezSekZiel")).textOrEmpty(),
-                        rs.value(QStringLiteral("LgDezSekZiel")).textOrEmpty()});
-      rs.close();
+      ForwardQuery first(CoordinateDatabase(),
+                         QStringLiteral("SELECT BgDezSekZiel FROM Daten ORDER BY id, rowid LIMIT 1"));
+      if (first.next()) firstTarget = first.text(0);
     }
   } catch (const OrvenilError&) {
-    rows.clear();
+    firstTarget.clear();
   }
-  if (rows.empty() || Val(rows.front().targetLat) == 0) {
+  if (Val(firstTarget) == 0) {
     Message(noData, MsgIcon::Critical);
     return;
   }
@@ -203,11 +213,14 @@ void FormOrvenil::WriteNtv2Gsa() {
   kopf.MINOR_T = header.minorT;
   header.date = QDate::currentDate().toString(QStringLiteral("dd-MM-yy"));
 
+  // A grid written before and not yet added to the sets would be lost.
+  if (!MayReplaceFile(state.ExportDatei)) return;
+
   Dialogs().setBusy(true);
   FormVisible(false);
   Dialogs().processEvents();
   try {
-    WriteNtv2GsaFile(state.ExportDatei, rows, dLat, dLon, header);
+    WriteNtv2GsaOfDaten(CoordinateDatabase(), state.ExportDatei, dLat, dLon, header);
   } catch (const OrvenilError& e) {
     FormVisible(true);
     Dialogs().setBusy(false);
@@ -307,6 +320,8 @@ void FormOrvenil::ImportNtv2Targets(bool byLine) {
   Dialogs().processEvents();
   const auto field = [](const QString& line, int n) { return GetToken(line, n, QStringLiteral(" ")); };
   int missing = 0;
+  int several = 0;  // lines whose number names several rows
+  QString firstSeveral;
   bool completed = false;
   int fileLine = 0;  // the line of the file being written, for the message of a failure
   try {
@@ -323,9 +338,8 @@ void FormOrvenil::ImportNtv2Targets(bool byLine) {
         if (k > lines.size())
           throw OrvenilError(kErrSubscriptOutOfRange,
                              QStringLiteral("Die Zieldatei hat keine Zeile %1").arg(k));
-        QString line = lines[int(k - 1)];
+        const QString line = Ntv2TargetLine(lines[int(k - 1)]);
         fileLine = int(k);
-        line = TrimSpaces(line.replace(QLatin1Char('\t'), QLatin1Char(' ')));
         if (!SameNtv2PointNumber(field(line, 1), rs.value(QStringLiteral("Punkt")).textOrEmpty())) {
           Message(QStringLiteral("Punktnummer in Zeile %1 nicht identisch! Abbruch!").arg(k),
                   MsgIcon::Critical, QStringLiteral("Umrechnung NTv2"));
@@ -342,10 +356,18 @@ void FormOrvenil::ImportNtv2Targets(bool byLine) {
       rs.setIndex(QStringLiteral("Punkt"));
       for (int i = 0; i < lines.size(); ++i) {
         ShowProgress(i + 1, 0, int(lines.size()), true, QStringLiteral(" Zeilen eingelesen..."));
-        const QString line = TrimBlanks(TrimSpaces(lines[i]));
+        const QString line = Ntv2TargetLine(lines[i]);
         fileLine = i + 1;
         if (line.isEmpty()) continue;
-        rs.seek(QStringLiteral("="), FieldValue(Ntv2PunktKey(field(line, 1))));
+        const QString key = Ntv2PunktKey(field(line, 1));
+        rs.seek(QStringLiteral("="), FieldValue(key));
+        // A number of several rows (a corner numbered as a node) says
+        // nothing about which of them the line is for: none is written.
+        if (!rs.noMatch() && NamesSeveralRows(rs, key)) {
+          if (several++ == 0)
+            firstSeveral = QStringLiteral("\"%1\" (Zeile %2)").arg(TrimBlanks(key)).arg(i + 1);
+          continue;
+        }
         if (rs.noMatch() || Ntv2TargetLatitudeMissing(field(line, 3))) {
           ++missing;
         } else {
@@ -399,6 +421,12 @@ void FormOrvenil::ImportNtv2Targets(bool byLine) {
     Message(QString::number(missing) +
                 QStringLiteral(" Punkte wurden nicht gefunden oder hatten NULL-Koordinaten!   "),
             MsgIcon::Information, QStringLiteral("NTv2 Zieldaten-Import"));
+  if (completed && several >= 1)
+    Message(
+        QString::number(several) +
+            QStringLiteral(" Punktnummern der Zieldatei bezeichnen mehrere Punkte der Startdaten, zuerst ") +
+            firstSeveral + QStringLiteral(": ihnen wurden keine Zieldaten zugeordnet!   "),
+        MsgIcon::Exclamation, QStringLiteral("NTv2 Zieldaten-Import"));
 }
 
 }  // namespace orv

@@ -11,6 +11,8 @@
 #include "geodesy/AngleFormats.h"
 #include "geodesy/GeodesyConstants.h"
 #include "io/ImportLimits.h"
+#include "runs/Ntv2GsaWriter.h"
+#include "runs/Ntv2TargetImport.h"
 
 namespace orv {
 
@@ -80,6 +82,7 @@ Ntv2PointGrid MakeNtv2PointGrid(const QString& cornerText, double dLat, double d
   g.nLon = Ntv2StepCount(g.lonSec - ArcSeconds(corner[1][3]), dLon);
   if (g.nLat < 0 || g.nLon < 0)
     BadCorners(QStringLiteral("Zeile 1 muss die Süd-Ost-Ecke, Zeile 2 die Nord-West-Ecke sein"));
+  RefuseNtv2GridBelowTwoByTwo(g.nLat + 1, g.nLon + 1);
   // The file holds the two corner lines and every node; a file the import
   // cannot read whole is not written at all.
   const qint64 points = g.nodeCount() + 2;
@@ -92,6 +95,20 @@ Ntv2PointGrid MakeNtv2PointGrid(const QString& cornerText, double dLat, double d
                            .arg(g.nLat + 1)
                            .arg(g.nLon + 1)
                            .arg(kMaxImportLines));
+  // The target import finds a point by its number: a corner numbered as
+  // a node (or as the other corner) would take that node's target.
+  for (int i = 0; i < 2; ++i) {
+    const QString& number = corner[i][0];
+    double k = 0;
+    const bool node = ReadFiniteNumber(number, k) && k == std::floor(k) && k >= 1 && k <= g.nodeCount();
+    if (node || (i == 1 && SameNtv2PointNumber(number, corner[0][0])))
+      BadCorners(QStringLiteral("Die Punktnummer \"%1\" (Zeile %2) ist auch die eines %3; wählen Sie bitte "
+                                "Eckpunktnummern, die keine Gitterpunkte (1 bis %4) bezeichnen")
+                     .arg(number)
+                     .arg(i + 1)
+                     .arg(node ? QStringLiteral("Gitterpunktes") : QStringLiteral("anderen Eckpunktes"))
+                     .arg(g.nodeCount()));
+  }
   return g;
 }
 

@@ -31,9 +31,10 @@ qint64 Ntv2StepCount(double span, double spacing);
 
 // The grid of the corner file's text. A file without two corner lines of
 // four fields with degree texts, corners in the wrong order, a spacing
-// that is not above 0, or more points (nodes and the two corner lines) than
-// the import that follows reads throws OrvenilError with a message for the
-// user; nothing is written then.
+// that is not above 0, fewer than 2 × 2 nodes, more points (nodes and the
+// two corner lines) than the import that follows reads, or a corner whose
+// number is that of a node or of the other corner throws OrvenilError with
+// a message for the user; nothing is written then.
 Ntv2PointGrid MakeNtv2PointGrid(const QString& cornerText, double dLat, double dLon);
 
 // "NTv2_" spacing "x" spacing "_" time stamp ".bl".

@@ -14,8 +14,12 @@
 namespace orv {
 
 bool InsideNtv2Extent(const Ntv2SubGridHeader& h, double latSec, double lonSecEast) {
+  // The interpolation finds its sub-grid with the point rounded to 1e-8":
+  // a border point stored a hair beyond it is on the border as well.
+  constexpr double kEps = 5e-9;
   const double lonSecWest = -lonSecEast;
-  return h.S_LAT < latSec && latSec < h.N_LAT && h.E_LONG < lonSecWest && lonSecWest < h.W_LONG;
+  return h.S_LAT - kEps <= latSec && latSec <= h.N_LAT + kEps && h.E_LONG - kEps <= lonSecWest &&
+         lonSecWest <= h.W_LONG + kEps;
 }
 
 Ntv2TargetPoint Ntv2ShiftPoint(const Ntv2GridCache& cache, double latitude, double longitude, bool forward,

@@ -20,10 +20,11 @@ struct Ntv2TargetPoint {
   double longitude = 0;
 };
 
-// True when the point (arc-seconds, longitude east positive) lies strictly
-// inside the sub-grid's extent: S_LAT < latitude < N_LAT and
-// E_LONG < −longitude < W_LONG with the header's signs (longitudes positive
-// west), so grids on both sides of Greenwich are tested alike.
+// True when the point (arc-seconds, longitude east positive) lies inside
+// the sub-grid's extent or on its border, as NTv2 readers take it:
+// S_LAT ≤ latitude ≤ N_LAT and E_LONG ≤ −longitude ≤ W_LONG with the
+// header's signs (longitudes positive west), so grids on both sides of
+// Greenwich are tested alike.
 bool InsideNtv2Extent(const Ntv2SubGridHeader& h, double latSec, double lonSecEast);
 
 // Forward: the start point shifted with one interpolation, tested at the

@@ -208,7 +208,7 @@ void Ntv2RunSteps::walkRows(bool withZones) {
   DatenBlockRun::Options options;
   options.nullReadsEmpty = true;
   options.undoOnError = withZones;
-  fehlerRows_ = noHeightRows_ = beyondZoneRows_ = 0;
+  fehlerRows_ = noHeightRows_ = beyondZoneRows_ = outsideRows_ = 0;
   DatenBlockRun walk(job_, {"BgDez", "LgDez", "BgDezSek", "LgDezSek", "sZe", "Punkt"}, columns, options);
   walk.run(
       count_, [this, withZones](DatenRunRow& row) { computeRow(row, nullptr, withZones); },
@@ -292,6 +292,7 @@ void Ntv2RunSteps::beforeStore(qint64 i, DatenRunRow& row, bool withZones) {
     ++fehlerRows_;
     return;
   }
+  if (row.note[0] == 0 && outsideRows_++ == 0) firstOutside_ = row.in[kPunkt].trimmed();
   noHeightRows_ += row.note[kNoteNoHeight] != 0 ? 1 : 0;
   beyondZoneRows_ += row.note[kNoteBeyondZone] != 0 ? 1 : 0;
   if (withZones) {
@@ -339,6 +340,12 @@ void Ntv2RunSteps::finish() {
   Dialogs().setBusy(false);
   window_.runCompleted_ = true;
   if (fehlerRows_ > 0) reportFehlerRows();
+  // Rows in no grid have empty targets: the run says so, naming the first.
+  if (outsideRows_ > 0)
+    Dialogs().messageBox(QString::number(outsideRows_) +
+                             QStringLiteral(" Punkte liegen außerhalb des NTv2-Gitters (zuerst Punkt ") +
+                             firstOutside_ + QStringLiteral("): ihre Zielkoordinaten sind leer!   "),
+                         MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Umrechnung NTv2"));
   if (noHeightRows_ > 0) WarnRowsWithoutStartHeight(noHeightRows_, QStringLiteral("Umrechnung NTv2"));
   if (beyondZoneRows_ > 0) WarnRowsBeyondZone(beyondZoneRows_, QStringLiteral("Umrechnung NTv2"));
 }

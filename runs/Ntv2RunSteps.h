@@ -77,6 +77,8 @@ class Ntv2RunSteps {
   qint64 fehlerRows_ = 0;
   qint64 noHeightRows_ = 0;
   qint64 beyondZoneRows_ = 0;
+  qint64 outsideRows_ = 0;  // rows with start values in no grid
+  QString firstOutside_;    // the first of them, by point number
 };
 
 }  // namespace orv

@@ -4,8 +4,8 @@
 
 #include "foundation/NumberText.h"
 #include "foundation/OrvenilError.h"
-#include "foundation/TextLineReader.h"
 #include "foundation/TextTokens.h"
+#include "foundation/Windows1252Copy.h"
 #include "geodesy/AngleFormats.h"
 #include "geodesy/GeodesyConstants.h"
 #include "io/ImportLineFormats.h"
@@ -26,10 +26,15 @@ bool AsNumber(const QString& s, double* v) {
 }  // namespace
 
 QStringList Ntv2TargetFileLines(const QString& path) {
-  QStringList lines;
-  TextLineReader in(path);
-  for (QString line; in.isOpen() && in.readLine(line);) lines << line;
+  QString text = ReadTextAsImported(path);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (lines.last().isEmpty()) lines.removeLast();
   return lines;
+}
+
+QString Ntv2TargetLine(QString line) {
+  return TrimBlanks(TrimSpaces(line.replace(QLatin1Char('\t'), QLatin1Char(' '))));
 }
 
 bool SameNtv2PointNumber(const QString& a, const QString& b) {

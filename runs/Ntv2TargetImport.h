@@ -8,9 +8,15 @@
 
 namespace orv {
 
-// The lines of the file: CR LF, a lone LF or CR end a line; a last line
-// without an end is read; an empty last piece after the final end is not a line.
+// The lines of the file, read as the import reads text files (UTF-8,
+// UTF-16 with its mark, else Windows-1252): CR LF, a lone LF or CR end a
+// line; a last line without an end is read; an empty last piece after the
+// final end is not a line.
 QStringList Ntv2TargetFileLines(const QString& path);
+
+// A line of a target file with its fields separated by single blanks: TABs
+// (as the point-grid file has them) and runs of blanks are one separator.
+QString Ntv2TargetLine(QString line);
 
 // Point numbers of the file and of Daten are the same point when both are
 // numbers of the same value (0012 and 12) or, where either is no number,

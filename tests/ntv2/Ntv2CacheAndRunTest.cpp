@@ -92,7 +92,8 @@ TEST_F(Ntv2Cache, GridAcrossGreenwichShiftsPointsOnBothSides) {
     EXPECT_NEAR(p.latitude, 51.5 + 2.0 / 3600, 1e-9);
     EXPECT_NEAR(p.longitude, lon + 3.0 / 3600, 1e-9);
   }
-  EXPECT_FALSE(Ntv2ShiftPoint(cache, 51.5, 1.0, true, 51.5 * 3600, 3600).inside);  // on the border
+  EXPECT_TRUE(Ntv2ShiftPoint(cache, 51.5, 1.0, true, 51.5 * 3600, 3600).inside);  // on the border
+  EXPECT_FALSE(Ntv2ShiftPoint(cache, 51.5, 1.01, true, 51.5 * 3600, 1.01 * 3600).inside);
 }
 
 TEST_F(Ntv2Cache, CachePathIsNeverTheGridFile) {

@@ -3,6 +3,7 @@
 // point outside the grid, and a refused direction.
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <cmath>
 #include <tuple>
@@ -46,11 +47,15 @@ RunTest::Row Geographic(double lat, double lon) {
 class Ntv2RunWindowTest : public RunTest {
  protected:
   // A job on the start ellipsoid option (0 GRS1980, 2 Bessel), the BETA2007
-  // set chosen in the direction given (0 Hin, 1 Rück), run from the start button.
-  QList<Row> run(int startIndex, int direction, const QList<Row>& rows) {
+  // set chosen in the direction given (0 Hin, 1 Rück), run from the start
+  // button; the set's grid file the shipped one or the text given.
+  QList<Row> run(int startIndex, int direction, const QList<Row>& rows, const QByteArray& grid = {}) {
     QFile::remove(dbFile("BETA2007.gsa"));
-    EXPECT_TRUE(QFile::copy(QStringLiteral(ORV_SOURCE_DIR "/data/Orvenil-Datenbanken/BETA2007.gsa"),
-                            dbFile("BETA2007.gsa")));
+    if (!grid.isEmpty())
+      test::WriteBytes(dbFile("BETA2007.gsa"), grid);
+    else
+      EXPECT_TRUE(QFile::copy(QStringLiteral(ORV_SOURCE_DIR "/data/Orvenil-Datenbanken/BETA2007.gsa"),
+                              dbFile("BETA2007.gsa")));
     FormOrvenil& f = startJob(startIndex, rows);
     f.AuswahlTrafoTyp->select(2);
     f.AuswahlTrafoRichtung->select(direction);
@@ -78,7 +83,9 @@ TEST_F(Ntv2RunWindowTest, Beta2007BothWaysAgreesWithProj) {
   EXPECT_EQ(out.last()["sYeZiel"], "");
   EXPECT_TRUE(QFile::exists(dbFile("BETA2007.mdb")));
   for (const RecordedMessage& m : dialogs->messages())
-    EXPECT_NE(m.title, "Umrechnung NTv2") << m.text.toStdString();
+    if (m.title == "Umrechnung NTv2") {
+      EXPECT_TRUE(m.text.startsWith("1 Punkte liegen außerhalb des NTv2-Gitters (zuerst Punkt 21)"));
+    }
 
   // Back from ETRS89 to RD83 in a new window.
   TearDown();
@@ -325,6 +332,10 @@ TEST_F(Ntv2RunWindowTest, CacheWithoutItsRowsOrNumbersIsBuiltAgainOrNamed) {
 // ETRS89, or whose start system is answered as another than the job's, is
 // refused before anything is written.
 TEST_F(Ntv2RunWindowTest, GsaExportNamesTheJobsSystemsOrRefuses) {
+  // The writer puts NTv2.gsa into the current folder: let that be the test's.
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(root.path());
+  const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
   // An ETRS89 point grid (south-east and north-west corner, four nodes)
   // taken back to RD83 with BETA2007.
   QList<Row> rows{Geographic(50, 10), Geographic(50 + 1 / 60.0, 10 - 1.5 / 60.0)};
@@ -365,4 +376,23 @@ TEST_F(Ntv2RunWindowTest, GsaExportNamesTheJobsSystemsOrRefuses) {
   const QString gsa = QString::fromLatin1(bytesOf(State().ExportDatei));
   EXPECT_TRUE(gsa.contains("SYSTEM_FETRS89  \r\nSYSTEM_TETRS89  \r\n")) << gsa.left(300).toStdString();
   EXPECT_TRUE(gsa.contains(" 0.360000  -0.720000  0.000000  0.000000")) << gsa.toStdString();
+}
+
+// Points on the grid's border, its corners among them, are shifted as NTv2
+// readers shift them; the rows in no grid are counted and the first named.
+TEST_F(Ntv2RunWindowTest, BorderPointsAreShiftedAndPointsOutsideAreNamed) {
+  const auto constant = [](double v) { return [v](double, double) { return v; }; };
+  // 50° … 50.5° N, 9.5° … 10° E, nodes every 0.25°.
+  const QByteArray grid =
+      test::GsaText({180000, 181800, -36000, -34200, 900, 900, constant(1), constant(2)}).toLatin1();
+  QList<Row> rows;
+  const double lat[] = {50, 50.5, 50.5, 50, 50.25, 50, 49.9, 50.6},
+               lon[] = {10, 9.5, 10, 9.5, 10, 9.75, 9.7, 9.7};
+  for (int i = 0; i < 8; ++i) rows << Geographic(lat[i], lon[i]);
+  const QList<Row> out = run(2, 0, rows, grid);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(out[i]["BgDezZiel"], i < 6 ? NumberText(Val(rows[i]["BgDez"]) + 1 / 3600.0) : "") << i;
+  EXPECT_TRUE(dialogs->messageTexts().contains(
+      "2 Punkte liegen außerhalb des NTv2-Gitters (zuerst Punkt 7): ihre Zielkoordinaten sind leer!   "))
+      << dialogs->messageTexts().join("\n").toStdString();
 }

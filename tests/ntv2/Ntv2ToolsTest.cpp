@@ -128,15 +128,19 @@ TEST_F(Ntv2Tools, GridFromSevenParametersReadsBackAtTheNodes) {
 TEST_F(Ntv2Tools, GsaWriterRefusesGridsThatDoNotFit) {
   const Ntv2GsaRow se{"SE", "180000", "36000", "180001", "35999"}, nw{"NW", "180060", "35910", "", ""};
   const Ntv2GsaRow node{"1", "180000", "36000", "180001", "35999"}, empty{"2", "180000", "35910", "", " "};
+  const Ntv2GsaRow n2{"2", "180000", "35910", "180001", "35909"},
+      n3{"3", "180060", "36000", "180061", "35999"}, n4{"4", "180060", "35910", "180061", "35909"};
   const Ntv2GsaHeader h{"RD-83", 1, 1, 1, 1, "01-01-25"};
   const QString out = path("NTv2.gsa");
   EXPECT_THROW(WriteNtv2GsaFile(out, {se, nw}, 60, 90, h), OrvenilError);
-  EXPECT_THROW(WriteNtv2GsaFile(out, {se, nw, node, node, node, node}, 0, 90, h), OrvenilError);
-  EXPECT_THROW(WriteNtv2GsaFile(out, {se, nw, node, node, node}, 60, 90, h),
+  EXPECT_THROW(WriteNtv2GsaFile(out, {se, nw, node, n2, n3, n4}, 0, 90, h), OrvenilError);
+  EXPECT_THROW(WriteNtv2GsaFile(out, {se, nw, node, n2, n3}, 60, 90, h),
                OrvenilError);  // 4 nodes expected
-  EXPECT_THROW(WriteNtv2GsaFile(out, {se, nw, node, empty, node, node}, 60, 90, h), OrvenilError);
+  EXPECT_THROW(WriteNtv2GsaFile(out, {se, nw, node, empty, n3, n4}, 60, 90, h), OrvenilError);
+  EXPECT_THROW(WriteNtv2GsaFile(out, {se, {"NW", "180000", "35910", "", ""}, node, n2}, 60, 90, h),
+               OrvenilError);  // 1 × 2
   EXPECT_FALSE(QFile::exists(out));
-  WriteNtv2GsaFile(out, {se, nw, node, node, node, node}, 60, 90, h);
+  WriteNtv2GsaFile(out, {se, nw, node, n2, n3, n4}, 60, 90, h);
   const QStringList lines = ReadFileText(out).split("\r\n");
   EXPECT_EQ(lines[19], "LAT_INC              60");
   EXPECT_EQ(lines[21], "GS_COUNT     4");
