@@ -41,6 +41,7 @@ bool IsTemporaryDatabase(const QString& path) {
 }
 
 const QString kIndexPrefix = QStringLiteral("orvidx:");
+const QString kReadOnlyPrefix = QStringLiteral("readonly:");
 
 }  // namespace
 
@@ -144,20 +145,24 @@ std::shared_ptr<SqliteConnection> SqliteConnection::find(const QString& path) {
   return live && live->stillAtPath() ? live : nullptr;
 }
 
-std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& path, bool create) {
+std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& path, bool create, bool readOnly) {
   QFileInfo info(path);
+  // Read-only connections are kept apart: a writer must never be handed one.
+  const QString key = (readOnly ? kReadOnlyPrefix : QString()) + RegistryKey(path);
   if (create) {
     if (info.exists())
       ThrowDbError(kDbErrDatabaseExists, QStringLiteral("Datenbank '%1' ist bereits vorhanden.").arg(path));
   } else {
     if (!info.isFile())
       ThrowDbError(kDbErrFileNotFound, QStringLiteral("Datei '%1' nicht gefunden.").arg(path));
-    if (auto live = find(path)) return live;
+    auto live = Registry().value(key).lock();
+    if (live && live->stillAtPath()) return live;
   }
   std::shared_ptr<SqliteConnection> conn(new SqliteConnection());
   conn->path_ = path;
+  conn->readOnly_ = readOnly;
   conn->openHandle(create);
-  conn->key_ = RegistryKey(path);
+  conn->key_ = key;
   Registry().insert(conn->key_, conn);
   return conn;
 }
@@ -165,6 +170,14 @@ std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& path, bo
 void SqliteConnection::openHandle(bool create) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   QByteArray file = path_.toUtf8();
+  if (readOnly_) {
+    // immutable: the file is read as it lies, without locks, without a
+    // journal or write-ahead log beside it played into it, and without the
+    // shared-memory file a database in WAL mode otherwise needs beside it.
+    flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    file = "file:" + QFile::encodeName(QFileInfo(path_).absoluteFilePath()).toPercentEncoding("/") +
+           "?immutable=1";
+  }
   int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
@@ -189,6 +202,13 @@ void SqliteConnection::openHandle(bool create) {
 }
 
 void SqliteConnection::applySettings() {
+  if (readOnly_) {
+    // A file received from others is read as the engine advises for
+    // untrusted files: its schema cannot be altered through SQL, and its
+    // views and triggers call no function with side effects.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  }
   // Reading the schema proves that the file is a database at all.
   int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) fail(rc);

@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "DbTestSupport.h"
+#include "tests/support/SecondUser.h"
 
 namespace orv::test {
 namespace {
@@ -227,6 +230,33 @@ TEST_F(DatabaseFileTest, DroppedHandleOnAFullFileSystemReportsItsLostRows) {
   ASSERT_TRUE(child.waitForFinished(120000));
   const QByteArray output = child.readAll();
   EXPECT_TRUE(child.exitCode() == 0 && output.contains("[  PASSED  ] 1 test")) << output.constData();
+}
+
+// A database the program only reads is read as it lies, also in a folder
+// the user cannot write and in WAL mode, which otherwise needs files beside it.
+TEST_F(DatabaseFileTest, DatabaseInWalModeIsReadInAFolderTheUserCannotWrite) {
+  const QString folder = path("Modelle"), file = folder + "/wal.mdb";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  Database db = DBEngine::createDatabase(file);
+  db.execute("PRAGMA journal_mode=WAL");
+  db.execute("CREATE TABLE T (Nr INTEGER); INSERT INTO T VALUES (1), (2)");
+  db.close();
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray before = f.readAll();
+  f.close();
+  ASSERT_EQ(before[18], 2);  // WAL mode
+  ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+  ::chmod(QFile::encodeName(folder).constData(), 0555);
+  RunAsSecondUser([&] {
+    Database model = DBEngine::openReadOnly(file);
+    Recordset rs = model.openSql("SELECT count(*) FROM T");
+    return rs.value(0).toLong() == 2 ? QString() : QStringLiteral("rows missing");
+  });
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"wal.mdb"});
 }
 
 }  // namespace
