@@ -109,9 +109,10 @@ void Ntv2RunSteps::openGridCache() {
   const QString gridPath = DatabaseFolderFile(
       state.DatenbankVerzeichnis, window_.GridNTv2Sys->CellText(setRow_, QStringLiteral("Trafosatz")));
   Ntv2OpenCache open =
-      OpenNtv2GridCache(gridPath, state.TempVerzeichnis, state.NTv2Gitterdatenbank, [](int line, int total) {
-        ShowProgress(line, 0, total, true, QStringLiteral(" Zeilen, Datenbank wird erstellt..."));
-      });
+      OpenNtv2GridCache(gridPath, state.TempVerzeichnis, window_.folders().cacheFolder, state.NTv2Gitterdatenbank,
+                        [](int line, int total) {
+                          ShowProgress(line, 0, total, true, QStringLiteral(" Zeilen, Datenbank wird erstellt..."));
+                        });
   state.NTv2Gitterdatenbank = open.database;
   state.NTv2AnzahlGitter = open.tableCount;
   state.NTv2Kopf = open.overview.header;

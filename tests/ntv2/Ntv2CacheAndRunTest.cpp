@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/OrvenilError.h"
 #include "geodesy/Ntv2GridCache.h"
@@ -18,6 +20,7 @@
 #include "runs/Ntv2CacheDatabase.h"
 #include "runs/Ntv2Run.h"
 #include "tests/ntv2/Ntv2GridFiles.h"
+#include "tests/support/SecondUser.h"
 
 namespace orv {
 namespace {
@@ -33,8 +36,19 @@ class Ntv2Cache : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(dir.isValid()); }
   void TearDown() override { CloseAllDatabases(true); }
   QString path(const QString& name) const { return dir.filePath(name); }
+  QString cacheFolder() const { return dir.path() + "/Cache/"; }
+  // A grid of one sub-grid around 51.5° N, 0.5° E shifting every latitude by 1".
+  QString oneSecondGrid(const QString& name) {
+    WriteBytes(path(name), GsaText({183600, 187200, -3600, 3600, 900, 900, [](double, double) { return 1.0; },
+                                    [](double, double) { return 0.0; }})
+                               .toLatin1());
+    return path(name);
+  }
+  static double ShiftedLatitude(const Ntv2GridCache& cache) {
+    return Ntv2ShiftPoint(cache, 51.5, 0.5, true, 51.5 * 3600, 1800).latitude;
+  }
   Ntv2GridCache open(const QString& grid) {
-    Ntv2OpenCache c = OpenNtv2GridCache(grid, dir.path() + "/", Database());
+    Ntv2OpenCache c = OpenNtv2GridCache(grid, dir.path() + "/", cacheFolder(), Database());
     last = c;
     return c.grid;
   }
@@ -297,6 +311,69 @@ TEST_F(Ntv2Cache, MoveAcrossFileSystemsCopiesAndDeletes) {
   QFile f(target);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("cache"));
+}
+
+// A cache beside the grid that fits its name, size and date but that the
+// user's program did not build decides nothing: it is built anew from the
+// grid, and a file of another user is left as it is.
+struct FoundCache {
+  const char* what;
+  bool anotherUsersProgram;  // built with another user's key, copied over with the folder
+  bool anotherUsersFile;     // the user's own cache, altered and left by another user
+};
+
+class Ntv2FoundCache : public Ntv2Cache, public ::testing::WithParamInterface<FoundCache> {};
+
+TEST_P(Ntv2FoundCache, ShiftedCacheTheUsersProgramDidNotBuildIsNotUsed) {
+  const FoundCache& c = GetParam();
+  if (c.anotherUsersFile && ::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
+  const QString grid = oneSecondGrid("BETA.gsa"), found = path("BETA.mdb");
+  OpenNtv2GridCache(grid, dir.path() + "/", c.anotherUsersProgram ? path("Fremd/") : cacheFolder(), Database());
+  CloseAllDatabases(true);
+  DBEngine::openDatabase(found).execute("UPDATE [1] SET Zeile1 = Zeile1 + 0.5");  // 15 m north
+  CloseAllDatabases(true);
+  if (c.anotherUsersFile) {
+    ASSERT_EQ(::chown(QFile::encodeName(found).constData(), test::SecondUserUid(), 0), 0);
+  }
+  QFile file(found);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+
+  EXPECT_NEAR(ShiftedLatitude(open(grid)), 51.5 + 1 / 3600.0, 1e-9) << c.what;
+  EXPECT_FALSE(last.buildPath.isEmpty());
+  if (c.anotherUsersFile) {
+    EXPECT_EQ(last.database.name(), Ntv2OwnCachePath(grid, cacheFolder()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, Ntv2FoundCache,
+                         ::testing::Values(FoundCache{"built by another user's program", true, false},
+                                           FoundCache{"a file of another user", false, true}));
+
+// Where the grid's folder cannot be written (the database folder of an
+// installation, root's), the cache is built in the user's cache folder and
+// used from there at the next run.
+TEST_F(Ntv2Cache, GridInAFolderTheUserCannotWriteHasItsCacheInTheUsersCacheFolder) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath("Datenbanken"));
+  const QString grid = oneSecondGrid("Datenbanken/BETA.gsa"), user = path("Benutzer");
+  ASSERT_EQ(::chmod(QFile::encodeName(path("Datenbanken")).constData(), 0555), 0);
+  test::MakeSecondUsersFolder(dir.path(), user);
+  test::RunAsSecondUser([&] {
+    QDir().mkpath(user + "/Temp");
+    QString runs;
+    for (int run = 0; run < 2; ++run) {
+      const Ntv2OpenCache c = OpenNtv2GridCache(grid, user + "/Temp/", user + "/Cache/", Database());
+      runs += QStringLiteral("%1 %2 %3; ")
+                  .arg(c.database.name() == Ntv2OwnCachePath(grid, user + "/Cache/"))
+                  .arg(c.buildPath.isEmpty())
+                  .arg(std::abs(ShiftedLatitude(c.grid) - (51.5 + 1 / 3600.0)) < 1e-9);
+    }
+    return runs == "1 0 1; 1 1 1; " ? QString() : runs + "(in the cache folder, reused, right shift)";
+  });
+  ::chmod(QFile::encodeName(path("Datenbanken")).constData(), 0755);
 }
 
 }  // namespace
