@@ -66,7 +66,9 @@ void WholeRun() {
     FormOrvenil form(folders, QString());
     form.Form_Load();
     // The cache is built once, as before the first run of a grid.
-    OpenNtv2GridCache(folders.databaseFolder + "BETA2007.gsa", folders.tempFolder, folders.cacheFolder, Database()).database.close();
+    OpenNtv2GridCache(folders.databaseFolder + "BETA2007.gsa", folders.tempFolder, folders.cacheFolder,
+                      Database())
+        .database.close();
     ImportJob(form, dialogs, root.path() + "/job.txt");
     form.AuswahlTrafoTyp->select(2);
     form.AuswahlTrafoRichtung->select(0);

@@ -10,15 +10,15 @@
 #include "foundation/FileSystemHelpers.h"
 #include "foundation/NumberText.h"
 #include "foundation/OrvenilError.h"
-#include "shell/ProgramState.h"
-#include "platform/ui/ProgressWindow.h"
 #include "platform/db/DBEngine.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/RunTransaction.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/ProgressWindow.h"
 #include "platform/ui/VbStatusBar.h"
 #include "runs/HeightModelLookup.h"
 #include "shell/FormOrvenil.h"
+#include "shell/ProgramState.h"
 
 namespace orv {
 
@@ -81,10 +81,11 @@ void FormOrvenil::HeightFromModel(qint32 mode) {
     // play into it, is refused by name, and the model is read as it lies.
     const QString stray = DBEngine::strayJournal(path);
     if (!stray.isEmpty())
-      throw OrvenilError(kDbErrGeneral, QStringLiteral("Neben der Höhendatenbank \"%1\" liegt \"%2\", der Rest "
-                                                       "einer nicht abgeschlossenen Änderung; die Höhendatenbank "
-                                                       "wird so nicht gelesen")
-                                            .arg(path, stray));
+      throw OrvenilError(kDbErrGeneral,
+                         QStringLiteral("Neben der Höhendatenbank \"%1\" liegt \"%2\", der Rest "
+                                        "einer nicht abgeschlossenen Änderung; die Höhendatenbank "
+                                        "wird so nicht gelesen")
+                             .arg(path, stray));
     model = DBEngine::openReadOnly(path);
     lookup = std::make_unique<HeightModelLookup>(model, d);
     // The heights of all rows are stored in one transaction; an error keeps

@@ -77,14 +77,16 @@ QByteArray RowKey(const ForwardQuery& q) {
 }  // namespace
 
 void RequireModelTable(const Database& model) {
-  ForwardQuery q(model, QStringLiteral("SELECT type FROM sqlite_master WHERE name = 'SchwerpktH' COLLATE NOCASE"));
+  ForwardQuery q(model,
+                 QStringLiteral("SELECT type FROM sqlite_master WHERE name = 'SchwerpktH' COLLATE NOCASE"));
   if (!q.next()) return;  // the window query names the missing table
   const QString type = q.value(0).textOrEmpty();
   if (type != QLatin1String("table"))
-    throw OrvenilError(kDbErrItemNotFound,
-                       QStringLiteral("SchwerpktH in der Höhendatenbank \"%1\" ist keine Tabelle (%2) und wird nicht "
-                                      "gelesen")
-                           .arg(model.name(), type));
+    throw OrvenilError(
+        kDbErrItemNotFound,
+        QStringLiteral("SchwerpktH in der Höhendatenbank \"%1\" ist keine Tabelle (%2) und wird nicht "
+                       "gelesen")
+            .arg(model.name(), type));
 }
 
 bool HeightModelHasIndex(const Database& model) {

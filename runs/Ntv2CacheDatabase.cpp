@@ -1,9 +1,9 @@
 #include "runs/Ntv2CacheDatabase.h"
 
 #include <fcntl.h>
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -360,7 +360,8 @@ QByteArray StampInCache(Database& db) {
 // swapped in is never taken for a cache of this user's program.
 bool OwnRegularFile(const QString& path) {
   struct stat st {};
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+         st.st_uid == ::getuid();
 }
 
 // A cache is built beside its grid only where the user may write and no
@@ -403,9 +404,11 @@ Ntv2Overview ReadNtv2Overview(const QString& gridPath) {
 
 QString Ntv2OwnCachePath(const QString& gridPath, const QString& cacheFolder) {
   const QString grid = QFileInfo(gridPath).absoluteFilePath();
-  const QByteArray place = QCryptographicHash::hash(QFile::encodeName(grid), QCryptographicHash::Sha256).toHex();
-  return QDir(cacheFolder).filePath(QFileInfo(Ntv2CachePath(grid)).completeBaseName() + QLatin1Char('-') +
-                                    QLatin1String(place.left(16)) + QStringLiteral(".mdb"));
+  const QByteArray place =
+      QCryptographicHash::hash(QFile::encodeName(grid), QCryptographicHash::Sha256).toHex();
+  return QDir(cacheFolder)
+      .filePath(QFileInfo(Ntv2CachePath(grid)).completeBaseName() + QLatin1Char('-') +
+                QLatin1String(place.left(16)) + QStringLiteral(".mdb"));
 }
 
 bool Ntv2CacheIsCurrent(const QString& gridPath, const QString& cachePath, int subGridCount,
@@ -493,8 +496,9 @@ void LoadCache(Ntv2OpenCache& open, const QString& cachePath) {
 
 }  // namespace
 
-Ntv2OpenCache OpenNtv2GridCache(const QString& gridPath, const QString& tempFolder, const QString& cacheFolder,
-                                Database closeFirst, const Ntv2BuildProgress& progress) {
+Ntv2OpenCache OpenNtv2GridCache(const QString& gridPath, const QString& tempFolder,
+                                const QString& cacheFolder, Database closeFirst,
+                                const Ntv2BuildProgress& progress) {
   Ntv2OpenCache open;
   open.overview = ReadNtv2Overview(gridPath);
   const QByteArray key = UserKey(cacheFolder);

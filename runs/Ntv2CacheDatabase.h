@@ -84,8 +84,9 @@ void BuildNtv2GridCache(const QString& gridPath, const QString& cachePath, const
 // just built does not read, the OrvenilError names the cache file.
 // closeFirst is closed before an old cache is replaced (the program's cache
 // of the previous run).
-Ntv2OpenCache OpenNtv2GridCache(const QString& gridPath, const QString& tempFolder, const QString& cacheFolder,
-                                Database closeFirst, const Ntv2BuildProgress& progress = {});
+Ntv2OpenCache OpenNtv2GridCache(const QString& gridPath, const QString& tempFolder,
+                                const QString& cacheFolder, Database closeFirst,
+                                const Ntv2BuildProgress& progress = {});
 
 // Moves a file; where renaming fails (another file system) the file is copied
 // beside the target under a new name of its own, renamed into place and the

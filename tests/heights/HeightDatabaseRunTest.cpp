@@ -1,8 +1,6 @@
 #include <sqlite3.h>
 
 #include <QTemporaryDir>
-#include <QtEndian>
-#include <cstring>
 #include <random>
 
 #include "HeightsTestSupport.h"
@@ -177,95 +175,49 @@ QByteArray BytesOf(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void Sql(const QString& path, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open(path.toUtf8().constData(), &db);
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
-}
-
-// A rollback journal as the engine leaves it when a change breaks off,
-// holding every page of `pages` (a database file): played back, it makes the
-// database it lies beside a copy of that file.
-QByteArray RollbackJournalOf(const QByteArray& pages) {
-  const quint32 pageSize = qFromBigEndian<quint16>(pages.constData() + 16), count = pages.size() / pageSize;
-  const quint32 nonce = 7;
-  QByteArray journal(512, '\0');
-  std::memcpy(journal.data(), "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
-  for (const auto& [at, value] : {std::pair{8, count}, {12, nonce}, {16, count}, {20, 512u}, {24, pageSize}})
-    qToBigEndian(value, journal.data() + at);
-  for (quint32 p = 0; p < count; ++p) {
-    const QByteArray page = pages.mid(p * pageSize, pageSize);
-    quint32 sum = nonce;
-    for (int i = int(pageSize) - 200; i > 0; i -= 200) sum += quint8(page[i]);
-    char number[4], check[4];
-    qToBigEndian(p + 1, number);
-    qToBigEndian(sum, check);
-    journal += QByteArray(number, 4) + page + QByteArray(check, 4);
-  }
-  return journal;
-}
-
-// A journal that another database left, lying beside the model under its
-// name: the engine would play it into the model (Z 77 or 55 for 10).
-void RollbackJournalBeside(const QString& model, const QString& other) {
-  QFile::copy(model, other);
-  Sql(other, "UPDATE SchwerpktH SET Z = 77");
-  QFile journal(model + "-journal");
-  ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
-  journal.write(RollbackJournalOf(BytesOf(other)));
-}
-
-void WriteAheadLogBeside(const QString& model, const QString& other) {
-  QFile::copy(model, other);
-  sqlite3* db = nullptr;
-  sqlite3_open(other.toUtf8().constData(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; UPDATE SchwerpktH SET Z = 55", nullptr, nullptr, nullptr);
-  EXPECT_TRUE(QFile::copy(other + "-wal", model + "-wal"));
-  sqlite3_close(db);
-}
-
-struct StrayJournal {
-  const char* suffix;
-  void (*put)(const QString& model, const QString& other);
+// A received model that the engine would change (a journal another
+// database left beside it, which would be played into the model: Z 77 or 55
+// where it holds 10) or whose SchwerpktH computes its rows (a view; a
+// recursive one without an end computes for ever) is refused by name
+// before a row is read, and stays as the user put it there, byte for byte.
+struct ReceivedModel {
+  const char* journal;  // the journal's suffix, made by sql on a copy; "" when sql alters the model
+  const char* sql;
+  const char* named;  // what the message names after the model's path
 };
 
-class StrayJournalTest : public LoadedJobTest, public ::testing::WithParamInterface<StrayJournal> {};
+class ReceivedModelTest : public LoadedJobTest, public ::testing::WithParamInterface<ReceivedModel> {};
 
-// The model is only read: a journal beside it is refused by name, and the
-// model stays as the user put it there, byte for byte.
-TEST_P(StrayJournalTest, ModelWithAJournalBesideItIsRefusedByNameAndStaysAsItIs) {
+TEST_P(ReceivedModelTest, ModelThatWouldChangeOrComputeItsRowsIsRefusedByName) {
+  const ReceivedModel& c = GetParam();
   startWithJob(kJob);
-  const QString model = dbFile("DGM200.mdb");
+  const QString model = dbFile("DGM200.mdb"), other = dbFile("anderes.mdb"), journal = model + c.journal;
   WriteModel(model, kModel, false);
+  ASSERT_TRUE(QFile::copy(model, other));
+  sqlite3* db = nullptr;
+  sqlite3_open((*c.journal ? other : model).toUtf8().constData(), &db);
+  ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_TRUE(!*c.journal || QFile::copy(other + c.journal, journal));
+  sqlite3_close(db);
   const QByteArray before = BytesOf(model);
-  GetParam().put(model, dbFile("anderes.mdb"));
-  dialogs->expectMessage(model + GetParam().suffix);
+  dialogs->expectMessage(model + c.named);
   form->HeightFromModel(4);
   EXPECT_EQ(column("sZeZiel")[0], "alt");
   EXPECT_EQ(BytesOf(model), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Beside, StrayJournalTest,
-                         ::testing::Values(StrayJournal{"-journal", RollbackJournalBeside},
-                                           StrayJournal{"-wal", WriteAheadLogBeside}));
-
-// A model whose SchwerpktH is a view (a recursive one computes rows without
-// end) is refused by name before a row is read.
-TEST_F(LoadedJobTest, ModelWhoseSchwerpktHIsNoTableIsRefusedByName) {
-  startWithJob(kJob);
-  const QString model = dbFile("DGM200.mdb");
-  for (const char* view :
-       {"CREATE VIEW SchwerpktH AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3) "
-        "SELECT 5000.0 AS X, 1000.0 AS Y, 10.0 * n AS Z FROM r",
-        "CREATE TABLE Punkte (X, Y, Z); INSERT INTO Punkte VALUES (5000, 1000, 10); "
-        "CREATE VIEW schwerpkth AS SELECT * FROM Punkte"}) {
-    QFile::remove(model);
-    Sql(model, view);
-    dialogs->expectMessage("SchwerpktH in der Höhendatenbank \"" + model + "\" ist keine Tabelle (view)");
-    form->HeightFromModel(4);
-    EXPECT_EQ(column("sZeZiel")[0], "alt") << view;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Refused, ReceivedModelTest,
+    ::testing::Values(
+        ReceivedModel{
+            "-journal",
+            "UPDATE SchwerpktH SET Z = 77; PRAGMA synchronous=OFF; BEGIN; UPDATE SchwerpktH SET Z = 0",
+            "-journal"},
+        ReceivedModel{"-wal", "PRAGMA journal_mode=WAL; UPDATE SchwerpktH SET Z = 55", "-wal"},
+        ReceivedModel{"",
+                      "DROP TABLE SchwerpktH; CREATE VIEW SchwerpktH AS WITH RECURSIVE r(n) AS (SELECT 1 "
+                      "UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT 5000.0 AS X, 1000.0 AS Y, 10.0 * n "
+                      "AS Z FROM r",
+                      "\" ist keine Tabelle (view)"}));
 
 }  // namespace

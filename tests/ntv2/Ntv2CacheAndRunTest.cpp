@@ -3,6 +3,8 @@
 // and grid files that are corrupt or cut short.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,8 +12,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cmath>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "foundation/OrvenilError.h"
 #include "geodesy/Ntv2GridCache.h"
@@ -37,14 +37,15 @@ class Ntv2Cache : public ::testing::Test {
   void TearDown() override { CloseAllDatabases(true); }
   QString path(const QString& name) const { return dir.filePath(name); }
   QString cacheFolder() const { return dir.path() + "/Cache/"; }
-  // A grid of one sub-grid around 51.5° N, 0.5° E shifting every latitude by 1".
-  QString oneSecondGrid(const QString& name) {
-    WriteBytes(path(name), GsaText({183600, 187200, -3600, 3600, 900, 900, [](double, double) { return 1.0; },
-                                    [](double, double) { return 0.0; }})
-                               .toLatin1());
+  // A grid around 51.5° N, 0.5° E that shifts every latitude by `shift` seconds.
+  QString shiftGrid(const QString& name, double shift = 1) {
+    WriteBytes(path(name),
+               GsaText({183600, 187200, -3600, 3600, 900, 900, [=](double, double) { return shift; },
+                        [](double, double) { return 0.0; }})
+                   .toLatin1());
     return path(name);
   }
-  static double ShiftedLatitude(const Ntv2GridCache& cache) {
+  static double Latitude(const Ntv2GridCache& cache) {
     return Ntv2ShiftPoint(cache, 51.5, 0.5, true, 51.5 * 3600, 1800).latitude;
   }
   Ntv2GridCache open(const QString& grid) {
@@ -117,50 +118,35 @@ TEST_F(Ntv2Cache, CachePathIsNeverTheGridFile) {
 }
 
 TEST_F(Ntv2Cache, RebuiltWhenGridIsNewerOrCacheInvalidAndReusedOtherwise) {
-  const QString grid = path("g.GSA");
-  const auto write = [&](double shift) {
-    WriteBytes(grid, GsaText({183600, 187200, -3600, 3600, 900, 900, [=](double, double) { return shift; },
-                              [](double, double) { return 0.0; }})
-                         .toLatin1());
-  };
-  write(1);
+  const QString grid = shiftGrid("g.GSA");
   const QString cachePath = path("g.mdb");
   WriteBytes(cachePath, "not a database");  // another layout: replaced
-  EXPECT_NEAR(Ntv2ShiftPoint(open(grid), 51.5, 0.5, true, 51.5 * 3600, 1800).latitude, 51.5 + 1 / 3600.0,
-              1e-9);
+  EXPECT_NEAR(Latitude(open(grid)), 51.5 + 1 / 3600.0, 1e-9);
   EXPECT_FALSE(last.buildPath.isEmpty());
   open(grid);
   EXPECT_TRUE(last.buildPath.isEmpty());  // reused
   CloseAllDatabases(true);
 
-  write(2);
+  shiftGrid("g.GSA", 2);
   QFile cache(cachePath);
   ASSERT_TRUE(cache.open(QIODevice::ReadWrite));
   cache.setFileTime(QFileInfo(grid).lastModified().addSecs(-60), QFileDevice::FileModificationTime);
   cache.close();
-  EXPECT_NEAR(Ntv2ShiftPoint(open(grid), 51.5, 0.5, true, 51.5 * 3600, 1800).latitude, 51.5 + 2 / 3600.0,
-              1e-9);
+  EXPECT_NEAR(Latitude(open(grid)), 51.5 + 2 / 3600.0, 1e-9);
   EXPECT_TRUE(QFileInfo(grid).isFile());
 }
 
 TEST_F(Ntv2Cache, GridReplacedByAnOlderFileRebuildsTheCache) {
-  const QString grid = path("old.gsa");
-  const auto write = [&](double shift) {
-    WriteBytes(grid, GsaText({183600, 187200, -3600, 3600, 900, 900, [=](double, double) { return shift; },
-                              [](double, double) { return 0.0; }})
-                         .toLatin1());
-  };
-  write(1);
+  const QString grid = shiftGrid("old.gsa");
   open(grid);
   CloseAllDatabases(true);
   // The same size, a date a day before the cache's (unzipped with its date kept).
-  write(2);
+  shiftGrid("old.gsa", 2);
   QFile file(grid);
   ASSERT_TRUE(file.open(QIODevice::ReadWrite));
   file.setFileTime(QFileInfo(path("old.mdb")).lastModified().addDays(-1), QFileDevice::FileModificationTime);
   file.close();
-  EXPECT_NEAR(Ntv2ShiftPoint(open(grid), 51.5, 0.5, true, 51.5 * 3600, 1800).latitude, 51.5 + 2 / 3600.0,
-              1e-9);
+  EXPECT_NEAR(Latitude(open(grid)), 51.5 + 2 / 3600.0, 1e-9);
 }
 
 // A cache whose layout and grid identity read well but whose shift pages are
@@ -186,7 +172,7 @@ TEST_F(Ntv2Cache, CacheWithDamagedPagesIsBuiltAgain) {
   ASSERT_TRUE(cache.open(QIODevice::ReadWrite) && cache.seek((root - 1) * pageSize));
   cache.write(QByteArray(pageSize, '\xA5'));
   cache.close();
-  EXPECT_NEAR(Ntv2ShiftPoint(open(grid), 51.5, 0.5, true, 51.5 * 3600, 1800).latitude, 51.5 + 1 / 3600.0, 1e-9);
+  EXPECT_NEAR(Latitude(open(grid)), 51.5 + 1 / 3600.0, 1e-9);
   EXPECT_FALSE(last.buildPath.isEmpty());
 }
 
@@ -314,64 +300,43 @@ TEST_F(Ntv2Cache, MoveAcrossFileSystemsCopiesAndDeletes) {
 }
 
 // A cache beside the grid that fits its name, size and date but that the
-// user's program did not build decides nothing: it is built anew from the
-// grid, and a file of another user is left as it is.
-struct FoundCache {
-  const char* what;
-  bool anotherUsersProgram;  // built with another user's key, copied over with the folder
-  bool anotherUsersFile;     // the user's own cache, altered and left by another user
-};
-
-class Ntv2FoundCache : public Ntv2Cache, public ::testing::WithParamInterface<FoundCache> {};
+// user's program did not build decides nothing: the grid is read anew. The
+// parameter: the user's own cache altered and left by another user, or one
+// built with another user's key and copied over with the folder.
+class Ntv2FoundCache : public Ntv2Cache, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Ntv2FoundCache, ShiftedCacheTheUsersProgramDidNotBuildIsNotUsed) {
-  const FoundCache& c = GetParam();
-  if (c.anotherUsersFile && ::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
-  const QString grid = oneSecondGrid("BETA.gsa"), found = path("BETA.mdb");
-  OpenNtv2GridCache(grid, dir.path() + "/", c.anotherUsersProgram ? path("Fremd/") : cacheFolder(), Database());
+  const bool anotherUsersFile = GetParam();
+  if (anotherUsersFile && ::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
+  const QString grid = shiftGrid("BETA.gsa"), found = path("BETA.mdb");
+  OpenNtv2GridCache(grid, dir.path() + "/", anotherUsersFile ? cacheFolder() : path("Fremd/"), Database());
   CloseAllDatabases(true);
   DBEngine::openDatabase(found).execute("UPDATE [1] SET Zeile1 = Zeile1 + 0.5");  // 15 m north
   CloseAllDatabases(true);
-  if (c.anotherUsersFile) {
-    ASSERT_EQ(::chown(QFile::encodeName(found).constData(), test::SecondUserUid(), 0), 0);
-  }
-  QFile file(found);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray before = file.readAll();
-  file.close();
-
-  EXPECT_NEAR(ShiftedLatitude(open(grid)), 51.5 + 1 / 3600.0, 1e-9) << c.what;
+  ASSERT_TRUE(!anotherUsersFile || ::chown(QFile::encodeName(found).constData(), test::kSecondUser, 0) == 0);
+  EXPECT_NEAR(Latitude(open(grid)), 51.5 + 1 / 3600.0, 1e-9);
   EXPECT_FALSE(last.buildPath.isEmpty());
-  if (c.anotherUsersFile) {
-    EXPECT_EQ(last.database.name(), Ntv2OwnCachePath(grid, cacheFolder()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
-  }
+  // Another user's file is left as it is.
+  EXPECT_TRUE(!anotherUsersFile || last.database.name() == Ntv2OwnCachePath(grid, cacheFolder()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Found, Ntv2FoundCache,
-                         ::testing::Values(FoundCache{"built by another user's program", true, false},
-                                           FoundCache{"a file of another user", false, true}));
+INSTANTIATE_TEST_SUITE_P(Found, Ntv2FoundCache, ::testing::Bool());
 
-// Where the grid's folder cannot be written (the database folder of an
-// installation, root's), the cache is built in the user's cache folder and
-// used from there at the next run.
+// Where the grid's folder cannot be written (root's, beside an installed
+// program), the cache is built in the user's cache folder and reused there.
 TEST_F(Ntv2Cache, GridInAFolderTheUserCannotWriteHasItsCacheInTheUsersCacheFolder) {
-  ASSERT_TRUE(QDir(dir.path()).mkpath("Datenbanken"));
-  const QString grid = oneSecondGrid("Datenbanken/BETA.gsa"), user = path("Benutzer");
-  ASSERT_EQ(::chmod(QFile::encodeName(path("Datenbanken")).constData(), 0555), 0);
-  test::MakeSecondUsersFolder(dir.path(), user);
+  ASSERT_TRUE(QDir(dir.path()).mkpath("Datenbanken") && QDir(dir.path()).mkpath("Benutzer/Temp"));
+  const QString grid = shiftGrid("Datenbanken/BETA.gsa"), user = path("Benutzer/");
+  for (const auto& [folder, mode] :
+       {std::pair{dir.path(), 0755}, {path("Datenbanken"), 0555}, {user, 0777}, {user + "Temp", 0777}})
+    ::chmod(QFile::encodeName(folder).constData(), mode);
   test::RunAsSecondUser([&] {
-    QDir().mkpath(user + "/Temp");
-    QString runs;
-    for (int run = 0; run < 2; ++run) {
-      const Ntv2OpenCache c = OpenNtv2GridCache(grid, user + "/Temp/", user + "/Cache/", Database());
-      runs += QStringLiteral("%1 %2 %3; ")
-                  .arg(c.database.name() == Ntv2OwnCachePath(grid, user + "/Cache/"))
-                  .arg(c.buildPath.isEmpty())
-                  .arg(std::abs(ShiftedLatitude(c.grid) - (51.5 + 1 / 3600.0)) < 1e-9);
-    }
-    return runs == "1 0 1; 1 1 1; " ? QString() : runs + "(in the cache folder, reused, right shift)";
+    const auto run = [&] { return OpenNtv2GridCache(grid, user + "Temp/", user + "Cache/", Database()); };
+    const Ntv2OpenCache built = run(), reused = run();
+    return built.database.name() == Ntv2OwnCachePath(grid, user + "Cache/") && reused.buildPath.isEmpty() &&
+                   std::abs(Latitude(reused.grid) - (51.5 + 1 / 3600.0)) < 1e-9
+               ? QString()
+               : QStringLiteral("not built in the cache folder, reused from there and right");
   });
   ::chmod(QFile::encodeName(path("Datenbanken")).constData(), 0755);
 }

@@ -1,21 +1,30 @@
 #pragma once
-// Folders the program cannot write and files of another user. Where the
-// tests run as root nothing is closed to them: the check then runs in a
-// child process that plays a second user (nobody), to whom a folder of mode
-// 0555 is closed. Elsewhere the test's own user is closed out by the mode.
+// Where the tests run as root nothing is closed to them: a check of a folder
+// the program cannot write runs in a child process as a second user.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <QString>
-#include <functional>
-#include <sys/types.h>
+#include <cstdio>
 
 namespace orv::test {
 
-// The uid of the user the check runs as.
-uid_t SecondUserUid();
-// Makes folder (and its parents) that user's own, mode 0700, and opens the
-// folders from `openFrom` down to it (0755) so that user reaches it.
-void MakeSecondUsersFolder(const QString& openFrom, const QString& folder);
-// Runs check in a child process as that user; the test fails with what
-// check returns when that is not "" (also when check throws).
-void RunAsSecondUser(const std::function<QString()>& check);
+constexpr unsigned kSecondUser = 65534;  // nobody
+
+// Runs check in a child process, as kSecondUser when the tests run as root;
+// the test fails with what check returns unless that is "".
+template <typename Check>
+void RunAsSecondUser(const Check& check) {
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) || ::setgid(kSecondUser) || ::setuid(kSecondUser)))
+          std::_Exit(2);
+        const QString failed = check();
+        std::fputs(qPrintable(failed + QLatin1Char('\n')), stderr);
+        std::_Exit(failed.isEmpty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 }  // namespace orv::test
