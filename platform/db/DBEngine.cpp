@@ -40,7 +40,7 @@ Database DBEngine::openDatabase(const QString& path) {
 }
 
 Database DBEngine::openReadOnly(const QString& path) {
-  return Register(SqliteConnection::open(path, false, true), path);
+  return Register(SqliteConnection::openReadOnly(path), path);
 }
 
 QString DBEngine::strayJournal(const QString& path) {

@@ -145,23 +145,35 @@ std::shared_ptr<SqliteConnection> SqliteConnection::find(const QString& path) {
   return live && live->stillAtPath() ? live : nullptr;
 }
 
-std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& path, bool create, bool readOnly) {
+std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& path, bool create) {
   QFileInfo info(path);
-  // Read-only connections are kept apart: a writer must never be handed one.
-  const QString key = (readOnly ? kReadOnlyPrefix : QString()) + RegistryKey(path);
   if (create) {
     if (info.exists())
       ThrowDbError(kDbErrDatabaseExists, QStringLiteral("Datenbank '%1' ist bereits vorhanden.").arg(path));
   } else {
     if (!info.isFile())
       ThrowDbError(kDbErrFileNotFound, QStringLiteral("Datei '%1' nicht gefunden.").arg(path));
-    auto live = Registry().value(key).lock();
-    if (live && live->stillAtPath()) return live;
+    if (auto live = find(path)) return live;
   }
   std::shared_ptr<SqliteConnection> conn(new SqliteConnection());
   conn->path_ = path;
-  conn->readOnly_ = readOnly;
   conn->openHandle(create);
+  conn->key_ = RegistryKey(path);
+  Registry().insert(conn->key_, conn);
+  return conn;
+}
+
+std::shared_ptr<SqliteConnection> SqliteConnection::openReadOnly(const QString& path) {
+  if (!QFileInfo(path).isFile())
+    ThrowDbError(kDbErrFileNotFound, QStringLiteral("Datei '%1' nicht gefunden.").arg(path));
+  // Read-only connections are kept apart: a writer must never be handed one.
+  const QString key = kReadOnlyPrefix + RegistryKey(path);
+  auto live = Registry().value(key).lock();
+  if (live && live->stillAtPath()) return live;
+  std::shared_ptr<SqliteConnection> conn(new SqliteConnection());
+  conn->path_ = path;
+  conn->readOnly_ = true;
+  conn->openHandle(false);
   conn->key_ = key;
   Registry().insert(conn->key_, conn);
   return conn;

@@ -78,10 +78,12 @@ class SqliteConnection {
  public:
   // The connection of the file at path, shared with every other user of that
   // file. create: make a new file (error 3204 when it exists); otherwise the
-  // file must exist (3024). readOnly: a connection of its own, shared only
-  // with other read-only users, that never writes to the file nor plays a
-  // journal into it, for files received from others (see DBEngine).
-  static std::shared_ptr<SqliteConnection> open(const QString& path, bool create, bool readOnly = false);
+  // file must exist (3024).
+  static std::shared_ptr<SqliteConnection> open(const QString& path, bool create);
+  // A connection that never writes to the file nor plays a journal into it,
+  // shared only with other read-only users, for files received from others
+  // (see DBEngine::openReadOnly).
+  static std::shared_ptr<SqliteConnection> openReadOnly(const QString& path);
   // The live connection of the file now at path, or null.
   static std::shared_ptr<SqliteConnection> find(const QString& path);
   // The live connection registered under path, also when the file there has
