@@ -170,16 +170,10 @@ TEST_F(LoadedJobTest, HeightRunMissingOrBrokenModel) {
   EXPECT_EQ(column("sZeZiel")[0], "alt");
 }
 
-QByteArray BytesOf(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A received model that the engine would change (a journal another
-// database left beside it, which would be played into the model: Z 77 or 55
-// where it holds 10) or whose SchwerpktH computes its rows (a view; a
-// recursive one without an end computes for ever) is refused by name
-// before a row is read, and stays as the user put it there, byte for byte.
+// A received model that the engine would change (a journal another database
+// left beside it: Z 77 or 55 where it holds 10) or whose SchwerpktH computes
+// its rows (a view; a recursive one may never end) is refused by name before
+// a row is read, and stays as the user put it there, byte for byte.
 struct ReceivedModel {
   const char* journal;  // the journal's suffix, made by sql on a copy; "" when sql alters the model
   const char* sql;
@@ -199,11 +193,11 @@ TEST_P(ReceivedModelTest, ModelThatWouldChangeOrComputeItsRowsIsRefusedByName) {
   ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
   ASSERT_TRUE(!*c.journal || QFile::copy(other + c.journal, journal));
   sqlite3_close(db);
-  const QByteArray before = BytesOf(model);
+  const QByteArray before = bytesOf(model);
   dialogs->expectMessage(model + c.named);
   form->HeightFromModel(4);
   EXPECT_EQ(column("sZeZiel")[0], "alt");
-  EXPECT_EQ(BytesOf(model), before);
+  EXPECT_EQ(bytesOf(model), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
