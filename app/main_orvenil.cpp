@@ -1,5 +1,6 @@
 // orvenil: the window program.
 #include <QApplication>
+#include <QStandardPaths>
 #include <QStringList>
 #include <clocale>
 
@@ -32,8 +33,11 @@ int main(int argc, char** argv) {
   orv::SetDialogService(&dialogs);
 
   const QString programFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/");
+  // The user's cache folder: $XDG_CACHE_HOME/orvenil, by default ~/.cache/orvenil.
+  const QString cacheFolder =
+      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/orvenil/");
   const orv::FormOrvenilFolders folders{programFolder, programFolder + QStringLiteral("Orvenil-Datenbanken/"),
-                                        orv::DefaultTemporaryFolder()};
+                                        orv::DefaultTemporaryFolder(), cacheFolder};
   // The point file to import, as the command line names it.
   const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
 

@@ -69,7 +69,9 @@ void WholeRun() {
     FormOrvenil form(folders, QString());
     form.Form_Load();
     // The cache is built once, as before the first run of a grid.
-    OpenNtv2GridCache(folders.databaseFolder + "BETA2007.gsa", folders.tempFolder, Database()).database.close();
+    OpenNtv2GridCache(folders.databaseFolder + "BETA2007.gsa", folders.tempFolder, folders.cacheFolder,
+                      Database())
+        .database.close();
     ImportJob(form, dialogs, root.path() + "/job.txt");
     form.AuswahlTrafoTyp->select(2);
     form.AuswahlTrafoRichtung->select(0);
@@ -197,7 +199,7 @@ int main(int argc, char** argv) {
   }
 
   auto start = std::chrono::steady_clock::now();
-  Ntv2OpenCache open = OpenNtv2GridCache(grid, dir.path() + "/", Database());
+  Ntv2OpenCache open = OpenNtv2GridCache(grid, dir.path() + "/", dir.path() + "/Cache/", Database());
   const double buildTime = Seconds(std::chrono::steady_clock::now() - start);
   const Ntv2GridCache& cache = open.grid;
   std::printf("BETA2007 cache build: %.3f s\n", buildTime);
@@ -207,7 +209,7 @@ int main(int argc, char** argv) {
     std::vector<double> stage, nodes;
     for (int i = 0; i < 51; ++i) {
       auto t0 = std::chrono::steady_clock::now();
-      Ntv2OpenCache again = OpenNtv2GridCache(grid, dir.path() + "/", Database());
+      Ntv2OpenCache again = OpenNtv2GridCache(grid, dir.path() + "/", dir.path() + "/Cache/", Database());
       stage.push_back(Seconds(std::chrono::steady_clock::now() - t0) * 1000);
       t0 = std::chrono::steady_clock::now();
       const Ntv2GridCache read(again.database, again.tableCount);

@@ -10,14 +10,15 @@
 #include "foundation/FileSystemHelpers.h"
 #include "foundation/NumberText.h"
 #include "foundation/OrvenilError.h"
-#include "shell/ProgramState.h"
-#include "platform/ui/ProgressWindow.h"
 #include "platform/db/DBEngine.h"
+#include "platform/db/FieldType.h"
 #include "platform/db/RunTransaction.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/ProgressWindow.h"
 #include "platform/ui/VbStatusBar.h"
 #include "runs/HeightModelLookup.h"
 #include "shell/FormOrvenil.h"
+#include "shell/ProgramState.h"
 
 namespace orv {
 
@@ -76,7 +77,16 @@ void FormOrvenil::HeightFromModel(qint32 mode) {
     model.close();
   };
   try {
-    model = DBEngine::openDatabase(path);
+    // The model is only read: a journal beside it, which the engine would
+    // play into it, is refused by name, and the model is read as it lies.
+    const QString stray = DBEngine::strayJournal(path);
+    if (!stray.isEmpty())
+      throw OrvenilError(kDbErrGeneral,
+                         QStringLiteral("Neben der Höhendatenbank \"%1\" liegt \"%2\", der Rest "
+                                        "einer nicht abgeschlossenen Änderung; die Höhendatenbank "
+                                        "wird so nicht gelesen")
+                             .arg(path, stray));
+    model = DBEngine::openReadOnly(path);
     lookup = std::make_unique<HeightModelLookup>(model, d);
     // The heights of all rows are stored in one transaction; an error keeps
     // the rows stored before it.

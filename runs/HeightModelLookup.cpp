@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "foundation/OrvenilError.h"
+#include "platform/db/FieldType.h"
 #include "platform/db/ForwardQuery.h"
 
 namespace orv {
@@ -75,6 +76,19 @@ QByteArray RowKey(const ForwardQuery& q) {
 }
 }  // namespace
 
+void RequireModelTable(const Database& model) {
+  ForwardQuery q(model,
+                 QStringLiteral("SELECT type FROM sqlite_master WHERE name = 'SchwerpktH' COLLATE NOCASE"));
+  if (!q.next()) return;  // the window query names the missing table
+  const QString type = q.value(0).textOrEmpty();
+  if (type != QLatin1String("table"))
+    throw OrvenilError(
+        kDbErrItemNotFound,
+        QStringLiteral("SchwerpktH in der Höhendatenbank \"%1\" ist keine Tabelle (%2) und wird nicht "
+                       "gelesen")
+            .arg(model.name(), type));
+}
+
 bool HeightModelHasIndex(const Database& model) {
   ForwardQuery q(model,
              QStringLiteral("SELECT ii.name FROM pragma_index_list('SchwerpktH') AS il, "
@@ -89,6 +103,7 @@ bool HeightModelHasIndex(const Database& model) {
 }
 
 HeightModelLookup::HeightModelLookup(const Database& model, double halfWindow, qint64 memoryPoints) {
+  RequireModelTable(model);
   // Counting is cheap only through an index; a model without one is read
   // into memory in any case.
   const qint64 rows = HeightModelHasIndex(model) ? ModelRowCount(model) : -1;

@@ -27,7 +27,8 @@ constexpr qint64 kHeightModelMemoryPoints = 20000000;
 
 class HeightModelLookup {
  public:
-  // Reads what the lookup needs from the open model; halfWindow is the half
+  // Reads what the lookup needs from the open model (RequireModelTable
+  // first); halfWindow is the half
   // side of the windows that will be asked (it sizes the memory buckets).
   // memoryPoints is the most rows read into memory when the model has an index.
   HeightModelLookup(const Database& model, double halfWindow, qint64 memoryPoints = kHeightModelMemoryPoints);
@@ -66,6 +67,11 @@ class HeightModelLookup {
   QSet<QByteArray> skippedRows_;                       // rows without Z met by the index queries
   qint64 skipped_ = 0;
 };
+
+// Throws OrvenilError naming the model when its SchwerpktH is no table (a
+// view, which could compute rows without end, or another object): only a
+// table's stored rows are read.
+void RequireModelTable(const Database& model);
 
 // True when the table has an index whose first column is X or Y.
 bool HeightModelHasIndex(const Database& model);

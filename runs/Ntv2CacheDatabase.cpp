@@ -1,15 +1,23 @@
 #include "runs/Ntv2CacheDatabase.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include "foundation/NumberText.h"
 #include "foundation/OrvenilError.h"
+#include "foundation/OwnFiles.h"
 #include "foundation/RegularFile.h"
 #include "foundation/TextLineReader.h"
 #include "foundation/TextTokens.h"
@@ -27,11 +35,15 @@ namespace {
 
 // Layout version of the cache, kept in the database's user version. It is
 // written last, so a file that carries it was built to its end.
-constexpr int kCacheLayoutVersion = 2;
+constexpr int kCacheLayoutVersion = 3;
 
-// The table that names the grid file a cache was built from: its size and
-// modification time. Its name holds no digit only, so it is no sub-grid table.
+// The table that holds the stamp of the grid file a cache was built from.
+// Its name holds no digit only, so it is no sub-grid table.
 const QString kSourceTable = QStringLiteral("Gitterdatei");
+
+// The user's own key in the cache folder, with which the stamps are made.
+const QString kKeyFile = QStringLiteral("ntv2-schluessel");
+constexpr int kKeyBytes = 32;
 
 // Number of lines of the NTv2 overview and of each sub-grid header.
 constexpr int kHeaderRecords = 11;
@@ -246,23 +258,28 @@ void ReadSubGrids(GridReader& in, Database& db, int subGridCount, const Ntv2Buil
   table.close();
 }
 
-// Lines of a grid file and the sub-grids it holds (lines that begin with
-// "SUB_NAME"), counted in one pass over its bytes.
+// Lines of a grid file, the sub-grids it holds (lines that begin with
+// "SUB_NAME") and its stamp, made in one pass over its bytes.
 struct GridFileCounts {
   int lines = 0;
   qint64 subGrids = 0;
+  QByteArray stamp;
 };
 
-GridFileCounts CountGridFile(const QString& path) {
+// The stamp of a grid file's content: its SHA-256 keyed with the user's own
+// key (HMAC), so that only this user's program makes a stamp that fits.
+GridFileCounts CountGridFile(const QString& path, const QByteArray& key) {
   static constexpr char kKey[] = "SUB_NAME";
   constexpr int kKeySize = sizeof kKey - 1;
   GridFileCounts counts;
   QFile f;
   if (!OpenRegularFile(f, path).isEmpty()) return counts;
+  QMessageAuthenticationCode stamp(QCryptographicHash::Sha256, key);
   qint64 lines = 0;
   int matched = 0;  // characters of kKey matched at the start of the line; -1: none
   char buffer[1 << 16];
-  for (qint64 n; (n = f.read(buffer, sizeof buffer)) > 0;)
+  for (qint64 n; (n = f.read(buffer, sizeof buffer)) > 0;) {
+    stamp.addData(buffer, n);
     for (qint64 i = 0; i < n; ++i) {
       const char c = buffer[i];
       if (c == '\n') {
@@ -276,34 +293,84 @@ GridFileCounts CountGridFile(const QString& path) {
         }
       }
     }
+  }
   counts.lines = int(std::min<qint64>(lines + 1, 2147483647));
+  counts.stamp = stamp.result().toHex();
   return counts;
 }
 
-// What identifies the grid file a cache stands for: a grid replaced by
-// another one, of whatever date, differs in size or modification time.
-struct GridIdentity {
-  QString size;
-  QString modified;  // milliseconds since the epoch
-  bool operator==(const GridIdentity&) const = default;
-};
-
-GridIdentity IdentityOfFile(const QString& gridPath) {
-  const QFileInfo info(gridPath);
-  return {QString::number(info.size()), QString::number(info.lastModified().toMSecsSinceEpoch())};
+// The key, when the file holds one; "" otherwise.
+QByteArray ReadKey(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {};
+  QByteArray key(kKeyBytes + 1, '\0');
+  const ssize_t n = ::read(fd, key.data(), key.size());
+  ::close(fd);
+  return n == kKeyBytes ? key.left(kKeyBytes) : QByteArray();
 }
 
-void WriteIdentity(Database& db, const GridIdentity& id) {
-  db.execute(QStringLiteral("CREATE TABLE [%1] (Groesse TEXT, Geaendert TEXT)").arg(kSourceTable));
-  db.execute(QStringLiteral("INSERT INTO [%1] VALUES ('%2', '%3')").arg(kSourceTable, id.size, id.modified));
+// The user's key, made once in the private cache folder (0700, the user's
+// own), written whole before it takes its name.
+QByteArray UserKey(const QString& cacheFolder) {
+  const QString refused = MakePrivateFolder(cacheFolder);
+  if (!refused.isEmpty()) throw OrvenilError(kErrPathFileAccess, QStringLiteral("NTv2-Cache: ") + refused);
+  const QString path = QDir(cacheFolder).filePath(kKeyFile);
+  QByteArray key = ReadKey(path);
+  if (!key.isEmpty()) return key;
+  QString made;
+  const int fd = CreateUniqueFile(path, 0600, made);
+  if (fd >= 0) {
+    key.resize(kKeyBytes);
+    QRandomGenerator::system()->generate(key.begin(), key.end());
+    const bool written = ::write(fd, key.constData(), kKeyBytes) == kKeyBytes;
+    ::close(fd);
+    if (written && ::link(QFile::encodeName(made).constData(), QFile::encodeName(path).constData()) != 0) {
+      // Another instance made the key meanwhile: the first one holds.
+    }
+    QFile::remove(made);
+  }
+  key = ReadKey(path);
+  if (key.isEmpty())
+    throw OrvenilError(kErrPathFileAccess,
+                       QStringLiteral("NTv2-Cache: der Schlüssel %1 kann nicht angelegt werden").arg(path));
+  return key;
 }
 
-GridIdentity IdentityInCache(Database& db) {
-  Recordset rs = db.openSql(QStringLiteral("SELECT Groesse, Geaendert FROM [%1]").arg(kSourceTable));
-  GridIdentity id;
-  if (!rs.eof()) id = {rs.value(0).textOrEmpty(), rs.value(1).textOrEmpty()};
+QByteArray GridStamp(const QString& gridPath, const QByteArray& key) {
+  QFile f;
+  if (!OpenRegularFile(f, gridPath).isEmpty()) return {};
+  QMessageAuthenticationCode stamp(QCryptographicHash::Sha256, key);
+  stamp.addData(&f);
+  return stamp.result().toHex();
+}
+
+void WriteStamp(Database& db, const QByteArray& stamp) {
+  db.execute(QStringLiteral("CREATE TABLE [%1] (Stempel TEXT)").arg(kSourceTable));
+  db.execute(QStringLiteral("INSERT INTO [%1] VALUES ('%2')").arg(kSourceTable, QLatin1String(stamp)));
+}
+
+QByteArray StampInCache(Database& db) {
+  Recordset rs = db.openSql(QStringLiteral("SELECT Stempel FROM [%1]").arg(kSourceTable));
+  const QByteArray stamp = rs.eof() ? QByteArray() : rs.value(0).textOrEmpty().toLatin1();
   rs.close();
-  return id;
+  return stamp;
+}
+
+// A regular file of the user's own (no link): a file another user made or
+// swapped in is never taken for a cache of this user's program.
+bool OwnRegularFile(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+         st.st_uid == ::getuid();
+}
+
+// A cache is built beside its grid only where the user may write and no
+// file but the user's own lies under its name; elsewhere in the cache folder.
+bool MayBuildBeside(const QString& cachePath) {
+  if (::access(QFile::encodeName(QFileInfo(cachePath).absolutePath()).constData(), W_OK) != 0) return false;
+  struct stat st {};
+  if (::lstat(QFile::encodeName(cachePath).constData(), &st) != 0) return errno == ENOENT;
+  return OwnRegularFile(cachePath);
 }
 
 int UserVersion(Database& db) {
@@ -335,13 +402,24 @@ Ntv2Overview ReadNtv2Overview(const QString& gridPath) {
   return ReadOverview(in);
 }
 
-bool Ntv2CacheIsCurrent(const QString& gridPath, const QString& cachePath, int subGridCount) {
+QString Ntv2OwnCachePath(const QString& gridPath, const QString& cacheFolder) {
+  const QString grid = QFileInfo(gridPath).absoluteFilePath();
+  const QByteArray place =
+      QCryptographicHash::hash(QFile::encodeName(grid), QCryptographicHash::Sha256).toHex();
+  return QDir(cacheFolder)
+      .filePath(QFileInfo(Ntv2CachePath(grid)).completeBaseName() + QLatin1Char('-') +
+                QLatin1String(place.left(16)) + QStringLiteral(".mdb"));
+}
+
+bool Ntv2CacheIsCurrent(const QString& gridPath, const QString& cachePath, int subGridCount,
+                        const QByteArray& stamp) {
   const QFileInfo cache(cachePath), grid(gridPath);
-  if (!cache.isFile() || cache.canonicalFilePath() == grid.canonicalFilePath()) return false;
+  if (stamp.isEmpty() || !OwnRegularFile(cachePath) || cache.canonicalFilePath() == grid.canonicalFilePath())
+    return false;
   try {
-    Database db = DBEngine::openDatabase(cachePath);
+    Database db = DBEngine::openReadOnly(cachePath);
     bool ok = UserVersion(db) == kCacheLayoutVersion && CountDigitNamedTables(db) == subGridCount &&
-              IdentityInCache(db) == IdentityOfFile(gridPath);
+              StampInCache(db) == stamp;
     for (int t = 1; ok && t <= subGridCount; ++t) {
       const TableDef def = db.tableDef(QString::number(t));
       for (const char* field : {"Kopfdaten", "Zeile1", "Zeile2", "id"})
@@ -356,7 +434,7 @@ bool Ntv2CacheIsCurrent(const QString& gridPath, const QString& cachePath, int s
 }
 
 void BuildNtv2GridCache(const QString& gridPath, const QString& cachePath, const QString& buildPath,
-                        int subGridCount, const Ntv2BuildProgress& progress) {
+                        int subGridCount, const QByteArray& key, const Ntv2BuildProgress& progress) {
   if (QFileInfo(cachePath).absoluteFilePath() == QFileInfo(gridPath).absoluteFilePath())
     throw OrvenilError(kErrBadFileName, QStringLiteral("Gitterdatei und Cache haben denselben Namen"));
   if (subGridCount < 1)
@@ -365,8 +443,8 @@ void BuildNtv2GridCache(const QString& gridPath, const QString& cachePath, const
         QStringLiteral("Gitterdatei %1: NUM_FILE nennt kein Teilgitter").arg(FileName(gridPath)));
   // A NUM_FILE that does not match the file is refused before any table is
   // made: a typo of a large number would otherwise create tables for hours.
-  const GridIdentity identity = IdentityOfFile(gridPath);  // before reading: a later change rebuilds
-  const GridFileCounts counts = CountGridFile(gridPath);
+  // The stamp of the bytes counted before reading: a later change rebuilds.
+  const GridFileCounts counts = CountGridFile(gridPath, key);
   if (counts.subGrids != subGridCount)
     throw OrvenilError(kErrTypeMismatch, QStringLiteral("Gitterdatei %1: NUM_FILE nennt %2 Teilgitter, die "
                                                         "Datei enthält %3")
@@ -381,7 +459,7 @@ void BuildNtv2GridCache(const QString& gridPath, const QString& cachePath, const
     GridReader in(gridPath);
     ReadOverview(in);
     ReadSubGrids(in, db, subGridCount, progress, total);
-    WriteIdentity(db, identity);
+    WriteStamp(db, counts.stamp);
     db.execute(QStringLiteral("PRAGMA user_version=%1").arg(kCacheLayoutVersion));
     db.close();
   } catch (...) {
@@ -390,7 +468,7 @@ void BuildNtv2GridCache(const QString& gridPath, const QString& cachePath, const
     throw;
   }
   // Another instance may have put a cache in place meanwhile: it is used.
-  if (Ntv2CacheIsCurrent(gridPath, cachePath, subGridCount)) return;
+  if (Ntv2CacheIsCurrent(gridPath, cachePath, subGridCount, counts.stamp)) return;
   if (!MoveFileAcrossFileSystems(buildPath, cachePath))
     throw OrvenilError(kErrPathFileAccess,
                        QStringLiteral("NTv2-Cache %1 kann nicht angelegt werden").arg(cachePath));
@@ -401,7 +479,7 @@ namespace {
 // Opens the cache and reads its sub-grids; the database is closed again when
 // they do not read.
 void LoadCache(Ntv2OpenCache& open, const QString& cachePath) {
-  open.database = DBEngine::openDatabase(cachePath);
+  open.database = DBEngine::openReadOnly(cachePath);
   try {
     open.tableCount = CountDigitNamedTables(open.database);
     open.grid = Ntv2GridCache(open.database, open.tableCount);
@@ -418,17 +496,25 @@ void LoadCache(Ntv2OpenCache& open, const QString& cachePath) {
 
 }  // namespace
 
-Ntv2OpenCache OpenNtv2GridCache(const QString& gridPath, const QString& tempFolder, Database closeFirst,
+Ntv2OpenCache OpenNtv2GridCache(const QString& gridPath, const QString& tempFolder,
+                                const QString& cacheFolder, Database closeFirst,
                                 const Ntv2BuildProgress& progress) {
   Ntv2OpenCache open;
   open.overview = ReadNtv2Overview(gridPath);
-  const QString cachePath = Ntv2CachePath(gridPath);
+  const QByteArray key = UserKey(cacheFolder);
+  const QByteArray stamp = GridStamp(gridPath, key);
+  const QString beside = Ntv2CachePath(gridPath), own = Ntv2OwnCachePath(gridPath, cacheFolder);
   if (closeFirst.isSet()) closeFirst.close();
+  QString cachePath;
+  for (const QString& found : {beside, own})
+    if (cachePath.isEmpty() && Ntv2CacheIsCurrent(gridPath, found, open.overview.subGridCount, stamp))
+      cachePath = found;
   const auto build = [&] {
+    cachePath = MayBuildBeside(beside) ? beside : own;
     open.buildPath = TemporaryDatabasePath(tempFolder, QLatin1String(kKindNtv2Build));
-    BuildNtv2GridCache(gridPath, cachePath, open.buildPath, open.overview.subGridCount, progress);
+    BuildNtv2GridCache(gridPath, cachePath, open.buildPath, open.overview.subGridCount, key, progress);
   };
-  const bool built = !Ntv2CacheIsCurrent(gridPath, cachePath, open.overview.subGridCount);
+  const bool built = cachePath.isEmpty();
   if (built) build();
   try {
     LoadCache(open, cachePath);
@@ -452,11 +538,19 @@ bool MoveFileAcrossFileSystems(const QString& source, const QString& target) {
   // rename() replaces the target in one step; it fails across file systems.
   if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
     return true;
-  if (!QFileInfo(source).isFile()) return false;
-  const QString part = target + QStringLiteral(".part");
-  QFile::remove(part);
-  if (!QFile::copy(source, part) ||
-      std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  // The copy is made under a name nobody can foresee, never through a link.
+  QString part;
+  const int fd = CreateUniqueFile(target, ModeForReplacing(target), part);
+  if (fd < 0) return false;
+  QFile out;
+  bool ok = out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+  char buffer[1 << 16];
+  for (qint64 n; ok && (n = in.read(buffer, sizeof buffer)) > 0;) ok = out.write(buffer, n) == n;
+  ok = ok && in.error() == QFileDevice::NoError && out.flush();
+  out.close();
+  if (!ok || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
     QFile::remove(part);
     return false;
   }

@@ -4,11 +4,15 @@
 // the fields Kopfdaten (the sub-grid's 11 header records, each followed by
 // ";", on the row with id 1), Zeile1 (latitude shift), Zeile2 (longitude
 // shift, positive west), id (node number from 1, index "id"); the last table
-// also holds a row for the END record. Table "Gitterdatei" holds the size
-// and modification time of the grid file the cache was built from. The cache
-// is built once per grid file and reused until the grid file's size or
-// modification time differs from those, or the cache is no valid cache of
-// this layout, cannot be read, or its sub-grids do not read whole.
+// also holds a row for the END record. Table "Gitterdatei" holds the stamp
+// of the grid file the cache was built from: the SHA-256 of its bytes keyed
+// with the user's own key, kept in the user's cache folder, so that a cache
+// fits only the grid as it is now and only when this user's program built
+// it. The cache is built once per grid file and reused until the grid file's
+// content differs, or the cache is no valid cache of this layout, is not the
+// user's own file, cannot be read, or its sub-grids do not read whole. It
+// lies beside the grid, or in the user's cache folder where the grid's
+// folder cannot be written or holds a cache file the user does not own.
 #include <QString>
 #include <functional>
 
@@ -46,34 +50,47 @@ QString Ntv2CachePath(const QString& gridPath);
 // A SYSTEM_F of "PD83" is held as "RD-83".
 Ntv2Overview ReadNtv2Overview(const QString& gridPath);
 
-// True when cachePath holds a complete cache of this layout with
-// subGridCount tables, built from the grid file as it is now (same size and
-// modification time), whose pages all read well (a damaged cache is built
-// again).
-bool Ntv2CacheIsCurrent(const QString& gridPath, const QString& cachePath, int subGridCount);
+// The cache path of a grid file in the user's cache folder: the name of
+// Ntv2CachePath with a mark of the grid's folder, so that grids of the same
+// name in two folders have two caches.
+QString Ntv2OwnCachePath(const QString& gridPath, const QString& cacheFolder);
+
+// True when cachePath is a regular file of the user's own (no link) holding
+// a complete cache of this layout with subGridCount tables, whose stamp is
+// stamp (the grid file as it is now, stamped with the user's key), and
+// whose pages all read well (a damaged cache is built again). It is opened
+// read-only.
+bool Ntv2CacheIsCurrent(const QString& gridPath, const QString& cachePath, int subGridCount,
+                        const QByteArray& stamp);
 
 // Builds the cache of the grid file in a new database at buildPath, in one
 // transaction, and moves it to cachePath (across file systems by copy and
 // delete). A grid file that is corrupt or cut short throws OrvenilError
 // naming the line; the build file is then deleted and cachePath untouched.
 // When a valid cache appears at cachePath meanwhile (another instance), it
-// is kept and the build file left in the temporary folder.
+// is kept and the build file left in the temporary folder. key is the
+// user's key the stamp is made with.
 void BuildNtv2GridCache(const QString& gridPath, const QString& cachePath, const QString& buildPath,
-                        int subGridCount, const Ntv2BuildProgress& progress = {});
+                        int subGridCount, const QByteArray& key, const Ntv2BuildProgress& progress = {});
 
-// The cache stage of an NTv2 run: reads the overview, builds the cache when it
-// is missing, built from another state of the grid file or not a valid cache (its build file
-// named by tempFolder), opens it and reads its sub-grids. A cache whose
+// The cache stage of an NTv2 run: reads the overview, takes the user's key
+// from cacheFolder (made private, 0700, when missing), uses the current
+// cache beside the grid or else in cacheFolder, builds one when neither is
+// (its build file named by tempFolder; beside the grid when the folder can
+// be written and no file of another user lies there, else in cacheFolder),
+// opens it read-only and reads its sub-grids. A cache whose
 // sub-grids do not read whole (rows missing, shifts Null or text, a table
 // empty) is built again from the grid file; when that fails too, or a cache
 // just built does not read, the OrvenilError names the cache file.
 // closeFirst is closed before an old cache is replaced (the program's cache
 // of the previous run).
-Ntv2OpenCache OpenNtv2GridCache(const QString& gridPath, const QString& tempFolder, Database closeFirst,
+Ntv2OpenCache OpenNtv2GridCache(const QString& gridPath, const QString& tempFolder,
+                                const QString& cacheFolder, Database closeFirst,
                                 const Ntv2BuildProgress& progress = {});
 
 // Moves a file; where renaming fails (another file system) the file is copied
-// beside the target, renamed into place and the source deleted. An existing
+// beside the target under a new name of its own, renamed into place and the
+// source deleted. An existing
 // target is replaced. False when the file could not be moved.
 bool MoveFileAcrossFileSystems(const QString& source, const QString& target);
 

@@ -108,8 +108,9 @@ void Ntv2RunSteps::openGridCache() {
   ProgramState& state = state_;
   const QString gridPath = DatabaseFolderFile(
       state.DatenbankVerzeichnis, window_.GridNTv2Sys->CellText(setRow_, QStringLiteral("Trafosatz")));
-  Ntv2OpenCache open =
-      OpenNtv2GridCache(gridPath, state.TempVerzeichnis, state.NTv2Gitterdatenbank, [](int line, int total) {
+  Ntv2OpenCache open = OpenNtv2GridCache(
+      gridPath, state.TempVerzeichnis, window_.folders().cacheFolder, state.NTv2Gitterdatenbank,
+      [](int line, int total) {
         ShowProgress(line, 0, total, true, QStringLiteral(" Zeilen, Datenbank wird erstellt..."));
       });
   state.NTv2Gitterdatenbank = open.database;

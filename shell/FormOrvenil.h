@@ -46,6 +46,7 @@ struct FormOrvenilFolders {
   QString programFolder;   // the executable's folder (help page)
   QString databaseFolder;  // system tables, grids, geoid models
   QString tempFolder;      // temporary databases
+  QString cacheFolder;     // NTv2 caches that cannot stand beside their grid (made 0700)
 };
 
 // The command line as the window takes it: every double quote removed,

@@ -39,6 +39,18 @@ Database DBEngine::openDatabase(const QString& path) {
   return Register(SqliteConnection::open(path, false), path);
 }
 
+Database DBEngine::openReadOnly(const QString& path) {
+  return Register(SqliteConnection::openReadOnly(path), path);
+}
+
+QString DBEngine::strayJournal(const QString& path) {
+  for (const char* suffix : {"-journal", "-wal"}) {
+    const QString beside = path + QLatin1String(suffix);
+    if (QFileInfo(beside).size() > 0) return beside;
+  }
+  return QString();
+}
+
 Database DBEngine::createDatabase(const QString& path, const QString& /*locale*/) {
   auto conn = SqliteConnection::open(path, true);
   // SQLite writes a new file only with its first page; the file is to exist now.

@@ -17,6 +17,16 @@ class DBEngine {
   // Opens an existing database file; never creates one. 3024 when the file
   // is missing, 3343 when it is not a database.
   static Database openDatabase(const QString& path);
+  // Opens a database the program only reads, such as a file received from
+  // others, read-only: nothing is ever written to it, no journal or
+  // write-ahead log beside it is played into it (it is read as it lies, also
+  // in a folder the user cannot write), and it is read defensively: its
+  // schema cannot be altered and its views and triggers call no function
+  // with side effects. Errors as openDatabase.
+  static Database openReadOnly(const QString& path);
+  // The non-empty "-journal" or "-wal" file beside the database at path,
+  // which would change its content when played into it; "" when none.
+  static QString strayJournal(const QString& path);
   // Creates a new, empty database file; 3204 when the file exists already.
   static Database createDatabase(const QString& path, const QString& locale = kLocaleGeneral);
   // Copies the database at source into a new, compacted file at target

@@ -41,6 +41,7 @@ bool IsTemporaryDatabase(const QString& path) {
 }
 
 const QString kIndexPrefix = QStringLiteral("orvidx:");
+const QString kReadOnlyPrefix = QStringLiteral("readonly:");
 
 }  // namespace
 
@@ -162,9 +163,33 @@ std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& path, bo
   return conn;
 }
 
+std::shared_ptr<SqliteConnection> SqliteConnection::openReadOnly(const QString& path) {
+  if (!QFileInfo(path).isFile())
+    ThrowDbError(kDbErrFileNotFound, QStringLiteral("Datei '%1' nicht gefunden.").arg(path));
+  // Read-only connections are kept apart: a writer must never be handed one.
+  const QString key = kReadOnlyPrefix + RegistryKey(path);
+  auto live = Registry().value(key).lock();
+  if (live && live->stillAtPath()) return live;
+  std::shared_ptr<SqliteConnection> conn(new SqliteConnection());
+  conn->path_ = path;
+  conn->readOnly_ = true;
+  conn->openHandle(false);
+  conn->key_ = key;
+  Registry().insert(conn->key_, conn);
+  return conn;
+}
+
 void SqliteConnection::openHandle(bool create) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   QByteArray file = path_.toUtf8();
+  if (readOnly_) {
+    // immutable: the file is read as it lies, without locks, without a
+    // journal or write-ahead log beside it played into it, and without the
+    // shared-memory file a database in WAL mode otherwise needs beside it.
+    flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    file = "file:" + QFile::encodeName(QFileInfo(path_).absoluteFilePath()).toPercentEncoding("/") +
+           "?immutable=1";
+  }
   int rc = sqlite3_open_v2(file.constData(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
@@ -189,6 +214,13 @@ void SqliteConnection::openHandle(bool create) {
 }
 
 void SqliteConnection::applySettings() {
+  if (readOnly_) {
+    // A file received from others is read as the engine advises for
+    // untrusted files: its schema cannot be altered through SQL, and its
+    // views and triggers call no function with side effects.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  }
   // Reading the schema proves that the file is a database at all.
   int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) fail(rc);

@@ -80,6 +80,10 @@ class SqliteConnection {
   // file. create: make a new file (error 3204 when it exists); otherwise the
   // file must exist (3024).
   static std::shared_ptr<SqliteConnection> open(const QString& path, bool create);
+  // A connection that never writes to the file nor plays a journal into it,
+  // shared only with other read-only users, for files received from others
+  // (see DBEngine::openReadOnly).
+  static std::shared_ptr<SqliteConnection> openReadOnly(const QString& path);
   // The live connection of the file now at path, or null.
   static std::shared_ptr<SqliteConnection> find(const QString& path);
   // The live connection registered under path, also when the file there has
@@ -142,6 +146,7 @@ class SqliteConnection {
   quint64 inode_ = 0;
   int pendingRows_ = 0;
   int holds_ = 0;
+  bool readOnly_ = false;
   QHash<QString, std::shared_ptr<const TableSchema>> schemas_;
 };
 

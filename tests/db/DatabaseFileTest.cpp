@@ -1,12 +1,15 @@
 // Database files: opening, creating, sharing, closing and compacting.
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <csignal>
-#include <sys/resource.h>
 
 #include "DbTestSupport.h"
+#include "tests/support/SecondUser.h"
 
 namespace orv::test {
 namespace {
@@ -227,6 +230,26 @@ TEST_F(DatabaseFileTest, DroppedHandleOnAFullFileSystemReportsItsLostRows) {
   ASSERT_TRUE(child.waitForFinished(120000));
   const QByteArray output = child.readAll();
   EXPECT_TRUE(child.exitCode() == 0 && output.contains("[  PASSED  ] 1 test")) << output.constData();
+}
+
+// A database the program only reads is read as it lies, also in WAL mode
+// (which otherwise needs files beside it) in a folder the user cannot write.
+TEST_F(DatabaseFileTest, DatabaseInWalModeIsReadInAFolderTheUserCannotWrite) {
+  const QString folder = path("Modelle"), file = folder + "/wal.mdb";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  DBEngine::createDatabase(file).execute(
+      "PRAGMA journal_mode=WAL; CREATE TABLE T (Nr); INSERT INTO T VALUES (1), (2)");
+  CloseAllDatabases(true);
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly) && f.read(20).at(18) == 2);  // the header says WAL
+  ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+  ::chmod(QFile::encodeName(folder).constData(), 0555);
+  RunAsSecondUser([&] {
+    Recordset rs = DBEngine::openReadOnly(file).openSql("SELECT count(*) FROM T");
+    return rs.value(0).toLong() == 2 ? QString() : QStringLiteral("rows missing");
+  });
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"wal.mdb"});
 }
 
 }  // namespace

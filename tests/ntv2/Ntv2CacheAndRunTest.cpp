@@ -3,6 +3,8 @@
 // and grid files that are corrupt or cut short.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include "runs/Ntv2CacheDatabase.h"
 #include "runs/Ntv2Run.h"
 #include "tests/ntv2/Ntv2GridFiles.h"
+#include "tests/support/SecondUser.h"
 
 namespace orv {
 namespace {
@@ -33,8 +36,20 @@ class Ntv2Cache : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(dir.isValid()); }
   void TearDown() override { CloseAllDatabases(true); }
   QString path(const QString& name) const { return dir.filePath(name); }
+  QString cacheFolder() const { return dir.path() + "/Cache/"; }
+  // A grid around 51.5° N, 0.5° E that shifts every latitude by `shift` seconds.
+  QString shiftGrid(const QString& name, double shift = 1) {
+    WriteBytes(path(name),
+               GsaText({183600, 187200, -3600, 3600, 900, 900, [=](double, double) { return shift; },
+                        [](double, double) { return 0.0; }})
+                   .toLatin1());
+    return path(name);
+  }
+  static double Latitude(const Ntv2GridCache& cache) {
+    return Ntv2ShiftPoint(cache, 51.5, 0.5, true, 51.5 * 3600, 1800).latitude;
+  }
   Ntv2GridCache open(const QString& grid) {
-    Ntv2OpenCache c = OpenNtv2GridCache(grid, dir.path() + "/", Database());
+    Ntv2OpenCache c = OpenNtv2GridCache(grid, dir.path() + "/", cacheFolder(), Database());
     last = c;
     return c.grid;
   }
@@ -104,50 +119,35 @@ TEST_F(Ntv2Cache, CachePathIsNeverTheGridFile) {
 }
 
 TEST_F(Ntv2Cache, RebuiltWhenGridIsNewerOrCacheInvalidAndReusedOtherwise) {
-  const QString grid = path("g.GSA");
-  const auto write = [&](double shift) {
-    WriteBytes(grid, GsaText({183600, 187200, -3600, 3600, 900, 900, [=](double, double) { return shift; },
-                              [](double, double) { return 0.0; }})
-                         .toLatin1());
-  };
-  write(1);
+  const QString grid = shiftGrid("g.GSA");
   const QString cachePath = path("g.mdb");
   WriteBytes(cachePath, "not a database");  // another layout: replaced
-  EXPECT_NEAR(Ntv2ShiftPoint(open(grid), 51.5, 0.5, true, 51.5 * 3600, 1800).latitude, 51.5 + 1 / 3600.0,
-              1e-9);
+  EXPECT_NEAR(Latitude(open(grid)), 51.5 + 1 / 3600.0, 1e-9);
   EXPECT_FALSE(last.buildPath.isEmpty());
   open(grid);
   EXPECT_TRUE(last.buildPath.isEmpty());  // reused
   CloseAllDatabases(true);
 
-  write(2);
+  shiftGrid("g.GSA", 2);
   QFile cache(cachePath);
   ASSERT_TRUE(cache.open(QIODevice::ReadWrite));
   cache.setFileTime(QFileInfo(grid).lastModified().addSecs(-60), QFileDevice::FileModificationTime);
   cache.close();
-  EXPECT_NEAR(Ntv2ShiftPoint(open(grid), 51.5, 0.5, true, 51.5 * 3600, 1800).latitude, 51.5 + 2 / 3600.0,
-              1e-9);
+  EXPECT_NEAR(Latitude(open(grid)), 51.5 + 2 / 3600.0, 1e-9);
   EXPECT_TRUE(QFileInfo(grid).isFile());
 }
 
 TEST_F(Ntv2Cache, GridReplacedByAnOlderFileRebuildsTheCache) {
-  const QString grid = path("old.gsa");
-  const auto write = [&](double shift) {
-    WriteBytes(grid, GsaText({183600, 187200, -3600, 3600, 900, 900, [=](double, double) { return shift; },
-                              [](double, double) { return 0.0; }})
-                         .toLatin1());
-  };
-  write(1);
+  const QString grid = shiftGrid("old.gsa");
   open(grid);
   CloseAllDatabases(true);
   // The same size, a date a day before the cache's (unzipped with its date kept).
-  write(2);
+  shiftGrid("old.gsa", 2);
   QFile file(grid);
   ASSERT_TRUE(file.open(QIODevice::ReadWrite));
   file.setFileTime(QFileInfo(path("old.mdb")).lastModified().addDays(-1), QFileDevice::FileModificationTime);
   file.close();
-  EXPECT_NEAR(Ntv2ShiftPoint(open(grid), 51.5, 0.5, true, 51.5 * 3600, 1800).latitude, 51.5 + 2 / 3600.0,
-              1e-9);
+  EXPECT_NEAR(Latitude(open(grid)), 51.5 + 2 / 3600.0, 1e-9);
 }
 
 // A cache whose layout and grid identity read well but whose shift pages are
@@ -173,7 +173,7 @@ TEST_F(Ntv2Cache, CacheWithDamagedPagesIsBuiltAgain) {
   ASSERT_TRUE(cache.open(QIODevice::ReadWrite) && cache.seek((root - 1) * pageSize));
   cache.write(QByteArray(pageSize, '\xA5'));
   cache.close();
-  EXPECT_NEAR(Ntv2ShiftPoint(open(grid), 51.5, 0.5, true, 51.5 * 3600, 1800).latitude, 51.5 + 1 / 3600.0, 1e-9);
+  EXPECT_NEAR(Latitude(open(grid)), 51.5 + 1 / 3600.0, 1e-9);
   EXPECT_FALSE(last.buildPath.isEmpty());
 }
 
@@ -298,6 +298,48 @@ TEST_F(Ntv2Cache, MoveAcrossFileSystemsCopiesAndDeletes) {
   QFile f(target);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("cache"));
+}
+
+// A cache beside the grid that fits its name, size and date but that the
+// user's program did not build decides nothing: the grid is read anew. The
+// parameter: the user's own cache altered and left by another user, or one
+// built with another user's key and copied over with the folder.
+class Ntv2FoundCache : public Ntv2Cache, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Ntv2FoundCache, ShiftedCacheTheUsersProgramDidNotBuildIsNotUsed) {
+  const bool anotherUsersFile = GetParam();
+  if (anotherUsersFile && ::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
+  const QString grid = shiftGrid("BETA.gsa"), found = path("BETA.mdb");
+  OpenNtv2GridCache(grid, dir.path() + "/", anotherUsersFile ? cacheFolder() : path("Fremd/"), Database());
+  CloseAllDatabases(true);
+  DBEngine::openDatabase(found).execute("UPDATE [1] SET Zeile1 = Zeile1 + 0.5");  // 15 m north
+  CloseAllDatabases(true);
+  ASSERT_TRUE(!anotherUsersFile || ::chown(QFile::encodeName(found).constData(), test::kSecondUser, 0) == 0);
+  EXPECT_NEAR(Latitude(open(grid)), 51.5 + 1 / 3600.0, 1e-9);
+  EXPECT_FALSE(last.buildPath.isEmpty());
+  // Another user's file is left as it is.
+  EXPECT_TRUE(!anotherUsersFile || last.database.name() == Ntv2OwnCachePath(grid, cacheFolder()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, Ntv2FoundCache, ::testing::Bool());
+
+// Where the grid's folder cannot be written (root's, beside an installed
+// program), the cache is built in the user's cache folder and reused there.
+TEST_F(Ntv2Cache, GridInAFolderTheUserCannotWriteHasItsCacheInTheUsersCacheFolder) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath("Datenbanken") && QDir(dir.path()).mkpath("Benutzer/Temp"));
+  const QString grid = shiftGrid("Datenbanken/BETA.gsa"), user = path("Benutzer/");
+  for (const auto& [folder, mode] :
+       {std::pair{dir.path(), 0755}, {path("Datenbanken"), 0555}, {user, 0777}, {user + "Temp", 0777}})
+    ::chmod(QFile::encodeName(folder).constData(), mode);
+  test::RunAsSecondUser([&] {
+    const auto run = [&] { return OpenNtv2GridCache(grid, user + "Temp/", user + "Cache/", Database()); };
+    const Ntv2OpenCache built = run(), reused = run();
+    return built.database.name() == Ntv2OwnCachePath(grid, user + "Cache/") && reused.buildPath.isEmpty() &&
+                   std::abs(Latitude(reused.grid) - (51.5 + 1 / 3600.0)) < 1e-9
+               ? QString()
+               : QStringLiteral("not built in the cache folder, reused from there and right");
+  });
+  ::chmod(QFile::encodeName(path("Datenbanken")).constData(), 0755);
 }
 
 }  // namespace

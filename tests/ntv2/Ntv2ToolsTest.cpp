@@ -113,7 +113,7 @@ TEST_F(Ntv2Tools, GridFromSevenParametersReadsBackAtTheNodes) {
   const QString gsa = path("NTv2.gsa");
   WriteNtv2GsaFile(gsa, rows, 60, 90, {"RD-83", aB, 6356078.963, aG, 6356752.314, "01-01-25"});
 
-  Ntv2OpenCache open = OpenNtv2GridCache(gsa, dir.path() + "/", Database());
+  Ntv2OpenCache open = OpenNtv2GridCache(gsa, dir.path() + "/", dir.path() + "/Cache/", Database());
   EXPECT_EQ(open.overview.header.SYSTEM_F, "RD-83");
   const Ntv2GridCache& cache = open.grid;
   for (size_t r = 2; r < rows.size(); r += 7) {

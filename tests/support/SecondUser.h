@@ -1,0 +1,30 @@
+#pragma once
+// Where the tests run as root nothing is closed to them: a check of a folder
+// the program cannot write runs in a child process as a second user.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QString>
+#include <cstdio>
+
+namespace orv::test {
+
+constexpr unsigned kSecondUser = 65534;  // nobody
+
+// Runs check in a child process, as kSecondUser when the tests run as root;
+// the test fails with what check returns unless that is "".
+template <typename Check>
+void RunAsSecondUser(const Check& check) {
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) || ::setgid(kSecondUser) || ::setuid(kSecondUser)))
+          std::_Exit(2);
+        const QString failed = check();
+        std::fputs(qPrintable(failed + QLatin1Char('\n')), stderr);
+        std::_Exit(failed.isEmpty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace orv::test
