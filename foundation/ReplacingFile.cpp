@@ -1,11 +1,13 @@
 #include "foundation/ReplacingFile.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
 
 #include <QFileInfo>
 
 #include "foundation/FileErrorReason.h"
+#include "foundation/OwnFiles.h"
 
 namespace orv {
 
@@ -13,11 +15,14 @@ namespace {
 
 // The file a path leads to through its symbolic links, followed one by one
 // so that a link to a file not yet there names that file; the path itself
-// when the links run in a circle.
-QString FollowSymbolicLinks(const QString& path) {
+// when the links run in a circle. A link of another user is not followed:
+// refused names it and why.
+QString FollowSymbolicLinks(const QString& path, QString& refused) {
   QFileInfo info(path);
   for (int depth = 0; depth < 64; ++depth) {
     if (!info.isSymLink()) return info.filePath();
+    refused = ForeignSymbolicLinkText(info.filePath());
+    if (!refused.isEmpty()) return info.filePath();
     info.setFile(info.symLinkTarget());
   }
   return path;
@@ -27,8 +32,9 @@ QString FollowSymbolicLinks(const QString& path) {
 
 bool ReplacingFile::openFor(const QString& target) {
   target_ = target;
-  written_ = FollowSymbolicLinks(target);
   error_.clear();
+  written_ = FollowSymbolicLinks(target, error_);
+  if (!error_.isEmpty()) return false;
   setAutoRemove(true);
   setFileTemplate(written_ + QStringLiteral(".XXXXXX"));
   errno = 0;
@@ -51,9 +57,9 @@ bool ReplacingFile::finishWriting() {
     if (error_.isEmpty()) error_ = FileErrorReason(errno, *this);
     return false;
   }
+  // The file gets the mode of the file it replaces, or a new file's mode.
+  ::fchmod(handle(), ModeForReplacing(written_));
   close();
-  setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
-                 QFile::ReadGroup | QFile::ReadOther);
   return true;
 }
 
