@@ -136,10 +136,16 @@ mode_t ModeForReplacing(const QString& path) {
 }
 
 QString ForeignSymbolicLinkText(const QString& path) {
-  struct stat st {};
-  if (::lstat(Native(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid == ::getuid()) return QString();
-  return QStringLiteral("Die Verknüpfung '%1' gehört dem Benutzer %2; ihr wird nicht gefolgt.")
-      .arg(path, UserNameOf(st.st_uid));
+  QFileInfo link(path);
+  for (int depth = 0; depth < 64 && link.isSymLink(); ++depth) {
+    struct stat st {};
+    if (::lstat(Native(link.filePath()).constData(), &st) != 0) break;
+    if (st.st_uid != ::getuid())
+      return QStringLiteral("Die Verknüpfung '%1' gehört dem Benutzer %2; ihr wird nicht gefolgt.")
+          .arg(link.filePath(), UserNameOf(st.st_uid));
+    link.setFile(link.symLinkTarget());
+  }
+  return QString();
 }
 
 bool IsForeignSymbolicLink(const QString& path) { return !ForeignSymbolicLinkText(path).isEmpty(); }

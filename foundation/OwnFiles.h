@@ -43,10 +43,11 @@ mode_t CurrentUmask();
 // 0666 & ~umask.
 mode_t ModeForReplacing(const QString& path);
 
-// True when path is a symbolic link owned by a user other than this one.
+// True when path is a symbolic link owned by a user other than this one, or
+// leads through such a link.
 bool IsForeignSymbolicLink(const QString& path);
-// "Die Verknüpfung <path> gehört dem Benutzer <owner>; ihr wird nicht
-// gefolgt." for such a link; "" for any other path.
+// "Die Verknüpfung <link> gehört dem Benutzer <owner>; ihr wird nicht
+// gefolgt." for the first such link on path's way; "" when there is none.
 QString ForeignSymbolicLinkText(const QString& path);
 
 }  // namespace orv

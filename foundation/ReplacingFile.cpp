@@ -15,14 +15,11 @@ namespace {
 
 // The file a path leads to through its symbolic links, followed one by one
 // so that a link to a file not yet there names that file; the path itself
-// when the links run in a circle. A link of another user is not followed:
-// refused names it and why.
-QString FollowSymbolicLinks(const QString& path, QString& refused) {
+// when the links run in a circle.
+QString FollowSymbolicLinks(const QString& path) {
   QFileInfo info(path);
   for (int depth = 0; depth < 64; ++depth) {
     if (!info.isSymLink()) return info.filePath();
-    refused = ForeignSymbolicLinkText(info.filePath());
-    if (!refused.isEmpty()) return info.filePath();
     info.setFile(info.symLinkTarget());
   }
   return path;
@@ -32,9 +29,9 @@ QString FollowSymbolicLinks(const QString& path, QString& refused) {
 
 bool ReplacingFile::openFor(const QString& target) {
   target_ = target;
-  error_.clear();
-  written_ = FollowSymbolicLinks(target, error_);
+  error_ = ForeignSymbolicLinkText(target);
   if (!error_.isEmpty()) return false;
+  written_ = FollowSymbolicLinks(target);
   setAutoRemove(true);
   setFileTemplate(written_ + QStringLiteral(".XXXXXX"));
   errno = 0;

@@ -5,7 +5,9 @@
 
 #include "TempFolderFixture.h"
 #include "foundation/OwnFiles.h"
+#include "foundation/OrvenilError.h"
 #include "foundation/ReplacingFile.h"
+#include "foundation/TextLineWriter.h"
 
 namespace orv {
 namespace {
@@ -16,7 +18,7 @@ mode_t ModeOf(const QString& path) {
 }
 
 class OwnFilesTest : public TempFolderTest {
- protected:
+ public:
   // Writes text to target through a ReplacingFile; its error, "" on success.
   static QString writeThrough(const QString& target, const QByteArray& text) {
     ReplacingFile file;
@@ -59,19 +61,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrittenFileModeTest,
                                            ModeCase{"replaces_a_group_file", 077, 0664, 0664}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// A link another user left where the program writes is not followed: the
-// file it leads to stays as it was, and the message names the link and its
-// owner.
-TEST_F(OwnFilesTest, AnotherUsersLinkIsNotFollowed) {
+// A link another user left where the program writes is not followed, also
+// when the user's own link leads to it: the file it leads to stays as it
+// was, and the message names the link and its owner.
+struct LinkCase {
+  const char* what;
+  QString (*write)(const QString& target, const QByteArray& text);
+  bool throughOwnLink;
+};
+
+QString WriteLines(const QString& target, const QByteArray& text) {
+  try {
+    TextLineWriter writer(target);
+    writer.writeLine(QString::fromLatin1(text));
+    writer.close();
+    return QString();
+  } catch (const OrvenilError& e) {
+    return e.description();
+  }
+}
+
+class ForeignLinkTest : public OwnFilesTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(ForeignLinkTest, IsNotFollowed) {
   const QString notes = put("Notizen.txt", "meine Notizen"), link = path("fahrt.pkt");
   ASSERT_TRUE(QFile::link(notes, link));
   if (::lchown(QFile::encodeName(link).constData(), 65534, 65534) != 0 || ::getuid() == 65534)
     GTEST_SKIP() << "a link of another user needs root here";
-  const QString error = writeThrough(link, "Punktliste");
+  const QString target = GetParam().throughOwnLink ? path("eigen.pkt") : link;
+  if (GetParam().throughOwnLink) {
+    ASSERT_TRUE(QFile::link(link, target));
+  }
+  const QString error = GetParam().write(target, "Punktliste");
   EXPECT_TRUE(error.contains(link) && error.contains(UserNameOf(65534))) << error.toStdString();
   EXPECT_EQ(bytesOf(notes), "meine Notizen");
-  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::System).size(), 2);  // no temporary file left
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::System).size(), GetParam().throughOwnLink ? 3 : 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, ForeignLinkTest,
+                         ::testing::Values(LinkCase{"replacing_file", &OwnFilesTest::writeThrough, false},
+                                           LinkCase{"through_own_link", &OwnFilesTest::writeThrough, true},
+                                           LinkCase{"text_line_writer", &WriteLines, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace orv
