@@ -422,7 +422,8 @@ void clsPDF::SavePDF(const QString& path) {
   const QByteArray doc = Value();
   const QString foreignLink = ForeignSymbolicLinkText(path);
   if (!foreignLink.isEmpty())
-    throw OrvenilError(kErrFileAccess, QStringLiteral("Pfad/Datei-Zugriffsfehler: '%1': ").arg(path) + foreignLink);
+    throw OrvenilError(kErrFileAccess,
+                       QStringLiteral("Pfad/Datei-Zugriffsfehler: '%1': ").arg(path) + foreignLink);
   QSaveFile file(path);
   // The device's buffer is written before the commit, which alone would put
   // the file in place even when that last write failed.

@@ -10,8 +10,8 @@
 //     0666 & ~umask, as any other program's would;
 //   - a symbolic link owned by another user is not followed (the rule the
 //     kernel's protected_symlinks applies in sticky folders).
-#include <QString>
 #include <sys/types.h>
+#include <QString>
 
 namespace orv {
 

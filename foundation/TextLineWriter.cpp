@@ -30,7 +30,8 @@ void TextLineWriter::open(const QString& path) {
   if (file_.isOpen()) discard();
   buffer_.clear();
   const QString foreignLink = ForeignSymbolicLinkText(path);
-  if (!foreignLink.isEmpty()) throw OrvenilError(kErrPathFileAccess, FileNotWrittenMessage(path, foreignLink));
+  if (!foreignLink.isEmpty())
+    throw OrvenilError(kErrPathFileAccess, FileNotWrittenMessage(path, foreignLink));
   file_.setFileName(path);
   // Where no temporary file can be made beside the target (a folder without
   // write permission for new files) the file is written directly.

@@ -60,8 +60,8 @@ void DBEngine::compactDatabase(const QString& source, const QString& target) {
   if (fd < 0 && errno == EEXIST)
     ThrowDbError(kDbErrDatabaseExists, QStringLiteral("Datenbank '%1' ist bereits vorhanden.").arg(target));
   if (fd < 0)
-    ThrowDbError(kDbErrFileNotFound,
-                 QStringLiteral("Datei '%1' kann nicht angelegt werden (%2).").arg(target, SystemErrorReason(errno)));
+    ThrowDbError(kDbErrFileNotFound, QStringLiteral("Datei '%1' kann nicht angelegt werden (%2).")
+                                         .arg(target, SystemErrorReason(errno)));
   ::close(fd);
   QByteArray targetUtf8 = target.toUtf8();
   auto vacuumInto = [&](sqlite3* db) -> int {

@@ -6,16 +6,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cerrno>
 
 #include "foundation/FileErrorReason.h"
 #include "foundation/NumberText.h"
-#include "foundation/OwnFiles.h"
 #include "foundation/OrvenilError.h"
+#include "foundation/OwnFiles.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/LostCommitReport.h"
 
@@ -158,8 +158,8 @@ std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& path, bo
     if (fd < 0 && (reason == EEXIST || info.exists() || info.isSymLink()))
       ThrowDbError(kDbErrDatabaseExists, QStringLiteral("Datenbank '%1' ist bereits vorhanden.").arg(path));
     if (fd < 0)
-      ThrowDbError(kDbErrFileNotFound,
-                   QStringLiteral("Datei '%1' kann nicht angelegt werden (%2).").arg(path, SystemErrorReason(reason)));
+      ThrowDbError(kDbErrFileNotFound, QStringLiteral("Datei '%1' kann nicht angelegt werden (%2).")
+                                           .arg(path, SystemErrorReason(reason)));
     ::close(fd);
   } else {
     if (!info.isFile())

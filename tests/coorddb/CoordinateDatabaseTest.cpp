@@ -184,7 +184,8 @@ TEST_F(CoordinateDatabaseTest, EverythingInTheTemporaryFolderIsReadableByTheOwne
   EXPECT_TRUE(CompactDatabaseFile(State().KooDbPfad));
   QFile utf8(dir.path() + "/Messung.txt");
   ASSERT_TRUE(utf8.open(QIODevice::WriteOnly));
-  utf8.write("1 Br\xc3\xbc" "cke 4500000.0 5600000.0\n");
+  utf8.write("1 Br\xc3\xbc"
+             "cke 4500000.0 5600000.0\n");
   utf8.close();
   EXPECT_EQ(CopyAsWindows1252CrLf(utf8.fileName(), folder + "tmp_dao_orvenil_import_1_Messung.txt").outcome,
             Windows1252Copy::Outcome::Written);

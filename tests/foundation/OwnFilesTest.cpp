@@ -1,11 +1,11 @@
 // The modes of the files the program writes, and the links it follows.
-#include <QDir>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
 
 #include "TempFolderFixture.h"
-#include "foundation/OwnFiles.h"
 #include "foundation/OrvenilError.h"
+#include "foundation/OwnFiles.h"
 #include "foundation/ReplacingFile.h"
 #include "foundation/TextLineWriter.h"
 
@@ -95,7 +95,8 @@ TEST_P(ForeignLinkTest, IsNotFollowed) {
   const QString error = GetParam().write(target, "Punktliste");
   EXPECT_TRUE(error.contains(link) && error.contains(UserNameOf(65534))) << error.toStdString();
   EXPECT_EQ(bytesOf(notes), "meine Notizen");
-  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::System).size(), GetParam().throughOwnLink ? 3 : 2);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::System).size(),
+            GetParam().throughOwnLink ? 3 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, ForeignLinkTest,
