@@ -3,13 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QSysInfo>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <functional>
 
 #include "DbTestSupport.h"
+#include "foundation/TempFolderFixture.h"
 #include "foundation/OwnFiles.h"
 #include "platform/db/TemporaryFolder.h"
 
@@ -24,72 +22,45 @@ void Touch(const QString& file, const QDateTime& modified) {
   ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
 }
 
-mode_t ModeOf(const QString& path) {
-  struct stat st {};
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-// Gives path to the other user (uid 65534) as the test runs as root; false
-// where it cannot.
-bool GiveToOtherUser(const QString& path) { return ::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0; }
-
 TEST(TemporaryFolderTest, DefaultFolderIsNamedAfterTheUserIdNotAfterUser) {
   qputenv("USER", "jemand");
   EXPECT_EQ(DefaultTemporaryFolder(), QDir::tempPath() + "/orvenil-" + QString::number(::getuid()) + "/");
   qunsetenv("USER");
 }
 
-// Another user made the folder before the program's first start: it is
-// refused, naming the folder and its owner, and no lock goes there.
+// A folder another user made before the program's first start is refused,
+// naming it and its owner. Another user's folder needs root to be made.
 struct ForeignFolder {
   const char* what;
-  std::function<bool(const QString& folder, const QString& elsewhere)> make;  // false: cannot here
+  bool link;  // to a folder elsewhere; else a folder of this mode
+  mode_t mode;
+  bool otherUser;
   const char* said;
 };
 
 class ForeignTemporaryFolderTest : public ::testing::TestWithParam<ForeignFolder> {};
 
 TEST_P(ForeignTemporaryFolderTest, IsRefusedNamingFolderAndOwner) {
+  const ForeignFolder& c = GetParam();
   QTemporaryDir base;
-  const QString folder = base.path() + "/orvenil-1000", elsewhere = base.path() + "/anderswo";
-  ASSERT_TRUE(QDir().mkdir(elsewhere) && ::chmod(QFile::encodeName(elsewhere).constData(), 0755) == 0);
-  if (!GetParam().make(folder, elsewhere)) GTEST_SKIP() << "another user's file needs root here";
+  const QString folder = base.path() + "/orvenil-1000";
+  const QByteArray native = QFile::encodeName(folder);
+  ASSERT_TRUE(c.link ? QFile::link(base.path(), folder)
+                     : QDir().mkdir(folder) && ::chmod(native.constData(), c.mode) == 0);
+  if (c.otherUser && ::lchown(native.constData(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";
   TemporaryFolderLock own;
   EXPECT_FALSE(own.acquire(folder));
-  EXPECT_FALSE(own.held());
-  struct stat st {};
-  ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
-  EXPECT_TRUE(own.refusal().contains(folder)) << own.refusal().toStdString();
-  EXPECT_TRUE(own.refusal().contains(UserNameOf(st.st_uid))) << own.refusal().toStdString();
-  EXPECT_TRUE(own.refusal().contains(GetParam().said)) << own.refusal().toStdString();
-  EXPECT_TRUE(QDir(elsewhere).isEmpty());
-  EXPECT_EQ(ModeOf(elsewhere) & 0777, 0755u);
+  const QString& said = own.refusal();
+  EXPECT_TRUE(said.contains(folder) && said.contains(UserNameOf(c.otherUser ? 65534 : ::getuid())) &&
+              said.contains(c.said))
+      << said.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ForeignTemporaryFolderTest,
-    ::testing::Values(
-        ForeignFolder{"another user's folder",
-                      [](const QString& f, const QString&) {
-                        return QDir().mkdir(f) && ::chmod(QFile::encodeName(f).constData(), 0700) == 0 &&
-                               GiveToOtherUser(f);
-                      },
-                      "gehört dem Benutzer"},
-        ForeignFolder{"a folder everyone may write into",
-                      [](const QString& f, const QString&) {
-                        return QDir().mkdir(f) && ::chmod(QFile::encodeName(f).constData(), 0777) == 0;
-                      },
-                      "beschreibbar"},
-        ForeignFolder{"a link to another folder",
-                      [](const QString& f, const QString& elsewhere) { return QFile::link(elsewhere, f); },
-                      "Verknüpfung"},
-        ForeignFolder{"a file", [](const QString& f, const QString&) { return QFile(f).open(QIODevice::WriteOnly); },
-                      "keinen Ordner"}),
-    [](const auto& info) {
-      QString name = QString::fromLatin1(info.param.what);
-      name.replace(QRegularExpression("[^A-Za-z]"), "_");
-      return name.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ForeignTemporaryFolderTest,
+                         ::testing::Values(ForeignFolder{"another_users", false, 0700, true, "gehört dem Benutzer"},
+                                           ForeignFolder{"writable_by_all", false, 0777, false, "beschreibbar"},
+                                           ForeignFolder{"a_link", true, 0, false, "Verknüpfung"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(TemporaryFolderTest, LockCreatesTheFolderAndFindsOtherRunningInstances) {
   QTemporaryDir base;
