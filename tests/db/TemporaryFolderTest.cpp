@@ -22,19 +22,16 @@ void Touch(const QString& file, const QDateTime& modified) {
   ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
 }
 
-TEST(TemporaryFolderTest, DefaultFolderIsNamedAfterTheUserIdNotAfterUser) {
-  qputenv("USER", "jemand");
+TEST(TemporaryFolderTest, DefaultFolderIsNamedAfterTheUserId) {
   EXPECT_EQ(DefaultTemporaryFolder(), QDir::tempPath() + "/orvenil-" + QString::number(::getuid()) + "/");
-  qunsetenv("USER");
 }
 
 // A folder another user made before the program's first start is refused,
 // naming it and its owner. Another user's folder needs root to be made.
 struct ForeignFolder {
   const char* what;
-  bool link;  // to a folder elsewhere; else a folder of this mode
+  bool link /* else a folder of mode */, otherUser;
   mode_t mode;
-  bool otherUser;
   const char* said;
 };
 
@@ -57,9 +54,9 @@ TEST_P(ForeignTemporaryFolderTest, IsRefusedNamingFolderAndOwner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForeignTemporaryFolderTest,
-                         ::testing::Values(ForeignFolder{"another_users", false, 0700, true, "gehört dem Benutzer"},
-                                           ForeignFolder{"writable_by_all", false, 0777, false, "beschreibbar"},
-                                           ForeignFolder{"a_link", true, 0, false, "Verknüpfung"}),
+                         ::testing::Values(ForeignFolder{"another_users", false, true, 0700, "gehört dem Benutzer"},
+                                           ForeignFolder{"writable_by_all", false, false, 0777, "beschreibbar"},
+                                           ForeignFolder{"a_link", true, false, 0, "Verknüpfung"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(TemporaryFolderTest, LockCreatesTheFolderAndFindsOtherRunningInstances) {

@@ -118,8 +118,7 @@ TEST_F(LineEnds, ConvertsLfToCrLfInPlace) {
   EXPECT_FALSE(ConvertLfToCrLf(path("missing.txt"), true));
 }
 
-// A link planted under the work file's name leaves the file it leads to as
-// it was.
+// A link planted under the work file's name leaves the file it leads to as it was.
 TEST_F(LineEnds, ALinkUnderTheWorkFileNameIsNotWrittenThrough) {
   const QString notes = put("Notizen.txt", "meine Notizen"), p = put("unix.txt", "1 2 3\n");
   ASSERT_TRUE(QFile::link(notes, p + "#"));

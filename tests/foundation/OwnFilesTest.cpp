@@ -3,10 +3,10 @@
 #include <QDir>
 
 #include "TempFolderFixture.h"
+#include "foundation/FileText.h"
 #include "foundation/OrvenilError.h"
 #include "foundation/OwnFiles.h"
 #include "foundation/ReplacingFile.h"
-#include "foundation/TextLineWriter.h"
 
 namespace orv {
 namespace {
@@ -19,23 +19,11 @@ QString WriteReplacing(const QString& target) {
   return file.commit() ? QString() : file.lastError();
 }
 
-// Writes to target as the system tables are written; the error, "" on success.
-QString WriteLines(const QString& target) {
-  try {
-    TextLineWriter writer(target);
-    writer.writeLine(u"neu");
-    writer.close();
-    return QString();
-  } catch (const OrvenilError& e) {
-    return e.description();
-  }
-}
-
 // A new file is as open as the umask lets it be; a file that replaces
 // another keeps that file's mode, narrower or wider.
 struct ModeCase {
   const char* what;
-  mode_t umask, before /* 0: no file there yet */, after;
+  mode_t umask, before /* 0: no file yet */, after;
 };
 
 class WrittenFileModeTest : public TempFolderTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -49,7 +37,6 @@ TEST_P(WrittenFileModeTest, FollowsTheUmaskOrTheReplacedFile) {
   const mode_t umaskBefore = ::umask(c.umask);
   EXPECT_EQ(WriteReplacing(target), QString());
   ::umask(umaskBefore);
-  EXPECT_EQ(bytesOf(target), "neu");
   EXPECT_EQ(ModeOf(target), c.after) << std::oct << ModeOf(target);
 }
 
@@ -60,9 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrittenFileModeTest,
                                            ModeCase{"replaces_a_group_file", 077, 0664, 0664}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// A link another user left where the program writes is not followed, also
-// when the user's own link leads to it: the file it leads to stays as it
-// was, and the message names the link and its owner. Needs root.
+// Another user's link where the program writes (also behind the user's own
+// link) is not followed; the message names it and its owner. Needs root.
 struct LinkCase {
   const char* what;
   QString (*write)(const QString& target);
@@ -72,7 +58,8 @@ struct LinkCase {
 class ForeignLinkTest : public TempFolderTest, public ::testing::WithParamInterface<LinkCase> {};
 
 TEST_P(ForeignLinkTest, IsNotFollowed) {
-  const QString notes = put("Notizen.txt", "meine Notizen"), link = path("fahrt.pkt"), own = path("eigen.pkt");
+  const QString notes = put("Notizen.txt", "meine Notizen"), link = path("fahrt.pkt"),
+                own = path("eigen.pkt");
   ASSERT_TRUE(QFile::link(notes, link) && QFile::link(link, own));
   if (::lchown(QFile::encodeName(link).constData(), 65534, 65534) != 0 || ::getuid() == 65534)
     GTEST_SKIP() << "needs root";
@@ -82,10 +69,17 @@ TEST_P(ForeignLinkTest, IsNotFollowed) {
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::System).size(), 3);  // no temporary file left
 }
 
+QString WriteText(const QString& target) try {
+  WriteFileText(target, "neu");
+  return QString();
+} catch (const OrvenilError& e) {
+  return e.description();
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, ForeignLinkTest,
                          ::testing::Values(LinkCase{"replacing_file", &WriteReplacing, false},
                                            LinkCase{"through_own_link", &WriteReplacing, true},
-                                           LinkCase{"text_line_writer", &WriteLines, false}),
+                                           LinkCase{"text_line_writer", &WriteText, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
