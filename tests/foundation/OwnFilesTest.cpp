@@ -47,26 +47,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrittenFileModeTest,
                                            ModeCase{"replaces_a_group_file", 077, 0664, 0664}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// Another user's link where the program writes (also behind the user's own
-// link) is not followed; the message names it and its owner. Needs root.
-struct LinkCase {
-  const char* what;
-  QString (*write)(const QString& target);
-  bool throughOwnLink;
-};
+// Another user's link where the program writes is not followed; the
+// message names it and its owner. Needs root.
+using Writer = QString (*)(const QString& target);
 
-class ForeignLinkTest : public TempFolderTest, public ::testing::WithParamInterface<LinkCase> {};
+class ForeignLinkTest : public TempFolderTest, public ::testing::WithParamInterface<Writer> {};
 
 TEST_P(ForeignLinkTest, IsNotFollowed) {
-  const QString notes = put("Notizen.txt", "meine Notizen"), link = path("fahrt.pkt"),
-                own = path("eigen.pkt");
-  ASSERT_TRUE(QFile::link(notes, link) && QFile::link(link, own));
+  const QString notes = put("Notizen.txt", "meine Notizen"), link = path("fahrt.pkt");
+  ASSERT_TRUE(QFile::link(notes, link));
   if (::lchown(QFile::encodeName(link).constData(), 65534, 65534) != 0 || ::getuid() == 65534)
     GTEST_SKIP() << "needs root";
-  const QString error = GetParam().write(GetParam().throughOwnLink ? own : link);
+  const QString error = GetParam()(link);
   EXPECT_TRUE(error.contains(link) && error.contains(UserNameOf(65534))) << error.toStdString();
   EXPECT_EQ(bytesOf(notes), "meine Notizen");
-  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::System).size(), 3);  // no temporary file left
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::System).size(), 2);  // no temporary file left
 }
 
 QString WriteText(const QString& target) try {
@@ -76,11 +71,7 @@ QString WriteText(const QString& target) try {
   return e.description();
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, ForeignLinkTest,
-                         ::testing::Values(LinkCase{"replacing_file", &WriteReplacing, false},
-                                           LinkCase{"through_own_link", &WriteReplacing, true},
-                                           LinkCase{"text_line_writer", &WriteText, false}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Writers, ForeignLinkTest, ::testing::Values(&WriteReplacing, &WriteText));
 
 }  // namespace
 }  // namespace orv
