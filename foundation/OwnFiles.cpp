@@ -26,7 +26,8 @@ QString PrivateFolderRefusal(const QString& folder, const struct stat& st) {
   const QString quoted = QLatin1Char('\'') + folder + QLatin1Char('\'');
   const QString owner = UserNameOf(st.st_uid);
   if (S_ISLNK(st.st_mode))
-    return QStringLiteral("Der Ordner %1 ist eine Verknüpfung des Benutzers %2, kein eigener Ordner.").arg(quoted, owner);
+    return QStringLiteral("Der Ordner %1 ist eine Verknüpfung des Benutzers %2, kein eigener Ordner.")
+        .arg(quoted, owner);
   if (!S_ISDIR(st.st_mode))
     return QStringLiteral("Der Name %1 bezeichnet keinen Ordner (Eigentümer: %2).").arg(quoted, owner);
   if (st.st_uid != ::getuid())
@@ -53,7 +54,8 @@ QString MakePrivateFolder(const QString& folder) {
   const QString parent = QFileInfo(path).path();
   if (!QFileInfo(parent).isDir()) QDir().mkpath(parent);
   if (::mkdir(Native(path).constData(), 0700) != 0 && errno != EEXIST)
-    return QStringLiteral("Der Ordner '%1' kann nicht angelegt werden: %2").arg(path, SystemErrorReason(errno));
+    return QStringLiteral("Der Ordner '%1' kann nicht angelegt werden: %2")
+        .arg(path, SystemErrorReason(errno));
   // The folder is judged by what the open descriptor shows, so nothing can
   // be put in its place between the check and the closing of its mode.
   const int fd = ::open(Native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -64,11 +66,13 @@ QString MakePrivateFolder(const QString& folder) {
       const QString refused = PrivateFolderRefusal(path, st);
       if (!refused.isEmpty()) return refused;
     }
-    return QStringLiteral("Der Ordner '%1' kann nicht geöffnet werden: %2").arg(path, SystemErrorReason(reason));
+    return QStringLiteral("Der Ordner '%1' kann nicht geöffnet werden: %2")
+        .arg(path, SystemErrorReason(reason));
   }
   QString refused;
   if (::fstat(fd, &st) != 0)
-    refused = QStringLiteral("Der Ordner '%1' kann nicht geprüft werden: %2").arg(path, SystemErrorReason(errno));
+    refused =
+        QStringLiteral("Der Ordner '%1' kann nicht geprüft werden: %2").arg(path, SystemErrorReason(errno));
   else
     refused = PrivateFolderRefusal(path, st);
   if (refused.isEmpty() && (st.st_mode & 0777) != 0700 && ::fchmod(fd, 0700) != 0)
@@ -79,7 +83,8 @@ QString MakePrivateFolder(const QString& folder) {
 }
 
 int CreateNewFile(const QString& path, mode_t mode) {
-  const int fd = ::open(Native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0600);
+  const int fd =
+      ::open(Native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0600);
   if (fd < 0) return -1;
   // The umask may have narrowed the mode; the file gets exactly what was asked.
   if (::fchmod(fd, mode) != 0) {
@@ -136,10 +141,16 @@ mode_t ModeForReplacing(const QString& path) {
 }
 
 QString ForeignSymbolicLinkText(const QString& path) {
-  struct stat st {};
-  if (::lstat(Native(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid == ::getuid()) return QString();
-  return QStringLiteral("Die Verknüpfung '%1' gehört dem Benutzer %2; ihr wird nicht gefolgt.")
-      .arg(path, UserNameOf(st.st_uid));
+  QFileInfo link(path);
+  for (int depth = 0; depth < 64 && link.isSymLink(); ++depth) {
+    struct stat st {};
+    if (::lstat(Native(link.filePath()).constData(), &st) != 0) break;
+    if (st.st_uid != ::getuid())
+      return QStringLiteral("Die Verknüpfung '%1' gehört dem Benutzer %2; ihr wird nicht gefolgt.")
+          .arg(link.filePath(), UserNameOf(st.st_uid));
+    link.setFile(link.symLinkTarget());
+  }
+  return QString();
 }
 
 bool IsForeignSymbolicLink(const QString& path) { return !ForeignSymbolicLinkText(path).isEmpty(); }

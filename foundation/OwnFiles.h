@@ -10,8 +10,8 @@
 //     0666 & ~umask, as any other program's would;
 //   - a symbolic link owned by another user is not followed (the rule the
 //     kernel's protected_symlinks applies in sticky folders).
-#include <QString>
 #include <sys/types.h>
+#include <QString>
 
 namespace orv {
 
@@ -43,10 +43,11 @@ mode_t CurrentUmask();
 // 0666 & ~umask.
 mode_t ModeForReplacing(const QString& path);
 
-// True when path is a symbolic link owned by a user other than this one.
+// True when path is a symbolic link owned by a user other than this one, or
+// leads through such a link.
 bool IsForeignSymbolicLink(const QString& path);
-// "Die Verknüpfung <path> gehört dem Benutzer <owner>; ihr wird nicht
-// gefolgt." for such a link; "" for any other path.
+// "Die Verknüpfung <link> gehört dem Benutzer <owner>; ihr wird nicht
+// gefolgt." for the first such link on path's way; "" when there is none.
 QString ForeignSymbolicLinkText(const QString& path);
 
 }  // namespace orv

@@ -6,6 +6,8 @@
 #include <QLockFile>
 
 #include "db/DbTestSupport.h"
+#include "foundation/TempFolderFixture.h"
+#include "foundation/Windows1252Copy.h"
 #include "platform/db/TemporaryFolder.h"
 #include "shell/CoordinateDatabase.h"
 #include "shell/ProgramState.h"
@@ -171,6 +173,23 @@ TEST_F(CoordinateDatabaseTest, EndCommandDeletesThisRunsDatabases) {
   DeleteRunTemporaryDatabases(State());
   EXPECT_TRUE(databaseFiles().isEmpty());
   EXPECT_FALSE(State().KooDb.isOpen());
+}
+
+// With any umask, the databases (also compacted ones), the lock and the
+// import's work copy in the temporary folder are the user's alone.
+TEST_F(CoordinateDatabaseTest, EverythingInTheTemporaryFolderIsReadableByTheOwnerOnly) {
+  QFile unix(dir.path() + "/Messung.txt");  // LF line ends: read through a work copy
+  ASSERT_TRUE(unix.open(QIODevice::WriteOnly) && unix.write("1 4500000.0 5600000.0\n") > 0);
+  unix.close();
+  const mode_t umaskBefore = ::umask(0);
+  CreateStartupDatabases(State());
+  EXPECT_TRUE(CompactDatabaseFile(State().KooDbPfad));
+  EXPECT_EQ(CopyAsWindows1252CrLf(unix.fileName(), folder + "tmp_dao_orvenil_import_1_Messung.txt").outcome,
+            Windows1252Copy::Outcome::Written);
+  ::umask(umaskBefore);
+  const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+  EXPECT_GE(files.size(), 5);
+  for (const QString& file : files) EXPECT_EQ(ModeOf(folder + file), 0600u) << file.toStdString();
 }
 
 }  // namespace

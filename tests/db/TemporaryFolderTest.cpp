@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
+#include <unistd.h>
 
 #include "DbTestSupport.h"
+#include "foundation/TempFolderFixture.h"
+#include "foundation/OwnFiles.h"
 #include "platform/db/TemporaryFolder.h"
 
 namespace orv::test {
@@ -19,12 +22,42 @@ void Touch(const QString& file, const QDateTime& modified) {
   ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
 }
 
-TEST(TemporaryFolderTest, DefaultFolderLiesInTheSystemTemporaryFolderPerUser) {
-  QString folder = DefaultTemporaryFolder();
-  EXPECT_TRUE(folder.startsWith(QDir::tempPath() + "/orvenil-"));
-  EXPECT_TRUE(folder.endsWith('/'));
-  EXPECT_GT(folder.size(), QDir::tempPath().size() + 10);
+TEST(TemporaryFolderTest, DefaultFolderIsNamedAfterTheUserId) {
+  EXPECT_EQ(DefaultTemporaryFolder(), QDir::tempPath() + "/orvenil-" + QString::number(::getuid()) + "/");
 }
+
+// A folder another user made before the program's first start is refused,
+// naming it and its owner. Another user's folder needs root to be made.
+struct ForeignFolder {
+  const char* what;
+  bool link /* else a folder of mode */, otherUser;
+  mode_t mode;
+  const char* said;
+};
+
+class ForeignTemporaryFolderTest : public ::testing::TestWithParam<ForeignFolder> {};
+
+TEST_P(ForeignTemporaryFolderTest, IsRefusedNamingFolderAndOwner) {
+  const ForeignFolder& c = GetParam();
+  QTemporaryDir base;
+  const QString folder = base.path() + "/orvenil-1000";
+  const QByteArray native = QFile::encodeName(folder);
+  ASSERT_TRUE(c.link ? QFile::link(base.path(), folder)
+                     : QDir().mkdir(folder) && ::chmod(native.constData(), c.mode) == 0);
+  if (c.otherUser && ::lchown(native.constData(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";
+  TemporaryFolderLock own;
+  EXPECT_FALSE(own.acquire(folder));
+  const QString& said = own.refusal();
+  EXPECT_TRUE(said.contains(folder) && said.contains(UserNameOf(c.otherUser ? 65534 : ::getuid())) &&
+              said.contains(c.said))
+      << said.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ForeignTemporaryFolderTest,
+                         ::testing::Values(ForeignFolder{"another_users", false, true, 0700, "gehört dem Benutzer"},
+                                           ForeignFolder{"writable_by_all", false, false, 0777, "beschreibbar"},
+                                           ForeignFolder{"a_link", true, false, 0, "Verknüpfung"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(TemporaryFolderTest, LockCreatesTheFolderAndFindsOtherRunningInstances) {
   QTemporaryDir base;
@@ -33,6 +66,7 @@ TEST(TemporaryFolderTest, LockCreatesTheFolderAndFindsOtherRunningInstances) {
   ASSERT_TRUE(own.acquire(folder));
   EXPECT_TRUE(own.held());
   EXPECT_EQ(own.folder(), folder + "/");
+  EXPECT_EQ(ModeOf(folder), 0700u);
   EXPECT_FALSE(own.otherInstancesSince().isValid());
   const QString old = folder + "/tmp_dao_orvenil_alt.mdb";
   Touch(old, QDateTime::currentDateTime().addSecs(-3600));
@@ -75,6 +109,7 @@ TEST(TemporaryFolderTest, StaleLockCarryingTheOwnProcessIdIsTakenOver) {
   TemporaryFolderLock own;
   EXPECT_TRUE(own.acquire(folder));
   EXPECT_TRUE(own.held());
+  EXPECT_EQ(ModeOf(folder), 0700u);  // made with mkpath as 0755: closed to the others
 }
 
 }  // namespace

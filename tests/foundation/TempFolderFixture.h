@@ -3,8 +3,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace orv {
+
+// The permission bits of path itself (a link is not followed); 0 when missing.
+inline mode_t ModeOf(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
 
 class TempFolderTest : public ::testing::Test {
  protected:
