@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <clocale>
 
+#include "foundation/FileSetJournal.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/db/LostCommitReport.h"
 #include "platform/db/TemporaryFolder.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
 
   const QString programFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/");
   const orv::FormOrvenilFolders folders{programFolder, programFolder + QStringLiteral("Orvenil-Datenbanken/"),
-                                        orv::DefaultTemporaryFolder()};
+                                        orv::DefaultTemporaryFolder(), orv::DefaultFileSetNoteFolder()};
   // The point file to import, as the command line names it.
   const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
 

@@ -72,7 +72,7 @@ inline FormOrvenilFolders WindowFolders(const QTemporaryDir& root) {
   QDir(root.path()).mkpath(QStringLiteral("Temp"));
   return FormOrvenilFolders{root.path() + QStringLiteral("/Programm/"),
                             root.path() + QStringLiteral("/Programm/Orvenil-Datenbanken/"),
-                            root.path() + QStringLiteral("/Temp/")};
+                            root.path() + QStringLiteral("/Temp/"), root.path() + QStringLiteral("/Zustand/")};
 }
 
 // Copies files of the default database folder that the build places beside

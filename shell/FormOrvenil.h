@@ -46,6 +46,7 @@ struct FormOrvenilFolders {
   QString programFolder;   // the executable's folder (help page)
   QString databaseFolder;  // system tables, grids, geoid models
   QString tempFolder;      // temporary databases
+  QString stateFolder;     // what outlives a reboot: notes of file sets being written ("": none)
 };
 
 // The command line as the window takes it: every double quote removed,

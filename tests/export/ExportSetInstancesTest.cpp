@@ -1,6 +1,7 @@
 // A vessel set exported by an instance in a process of its own: a kill between
 // the renames is finished or put back; two instances at once leave one set.
 #include <QDir>
+#include <QRegularExpression>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -14,14 +15,19 @@ using namespace orv;
 
 namespace {
 const char* kFolderVariable = "ORV_SET_FOLDER";    // the set's folder; the temporary folder is below it
-const char* kAfterFirstVariable = "ORV_SET_STOP";  // "kill" or "pause" once the first file is in place
+const char* kAfterFirstVariable = "ORV_SET_STOP";  // "kill" or "pause" at the file below
+const char* kStopAtVariable = "ORV_SET_AT";        // the file made or renamed, as a pattern
+const char* kComplete = "Die neuen Dateien waren vollständig geschrieben und stehen jetzt alle";
+const char* kRestored = "der bisherige Stand der Dateien ist wiederhergestellt";
 }  // namespace
 
 class ExportSetInstancesTest : public ExportTest {
  protected:
-  // Starts again as an instance whose temporary folder all instances share.
+  // Starts again as an instance whose temporary and state folders all
+  // instances share (the state folder beside the set's folder).
   void startIn(const QString& folder) {
-    folders.tempFolder = folder + "Temp/";
+    folders.tempFolder = QDir::cleanPath(folder) + ".temp/";
+    folders.stateFolder = QDir::cleanPath(folder) + ".zustand/";
     QDir().mkpath(folders.tempFolder);
     start();
   }
@@ -36,7 +42,7 @@ class ExportSetInstancesTest : public ExportTest {
     fill(rows);
     State().ImportKopfzeile = "Zeit;x";
     State().EllipsoidZielKoordinaten = "Bessel";
-    const bool there = QFile::exists(folder + "fahrt.csv");
+    const bool there = !setIn(folder).join().isEmpty();
     exportAs(folder + "fahrt.csv", 5, "1,2,18,19", "Ziel Kalkschiff Brisa", [&] {
       if (there) dialogs->expectMessage("Datei schon vorhanden! Überschreiben?", MsgResult::Yes);
     });
@@ -59,17 +65,20 @@ class ExportSetInstancesTest : public ExportTest {
   static std::string filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' ').toStdString();
   }
-  InstanceProcess instance(const QString& folder, const QString& stop) {
+  InstanceProcess instance(const QString& folder, const QString& stop, const QString& at = "fahrt\\.csv$") {
     return InstanceProcess(QStringLiteral("ExportSetInstancesTest.") +
                                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-                           {{kFolderVariable, folder}, {kAfterFirstVariable, stop}});
+                           {{kFolderVariable, folder}, {kAfterFirstVariable, stop}, {kStopAtVariable, at}});
   }
-  // In the instance's process: the set of hour 10, killed or paused once its first file is in place.
+  // In the instance's process: the set of hour 10, killed or paused once it
+  // has made or renamed the file of ORV_SET_AT.
   void runInstance() {
     const bool kill = qEnvironmentVariable(kAfterFirstVariable) == "kill";
+    const QRegularExpression at(qEnvironmentVariable(kStopAtVariable));
     bool first = true;
-    SetFileSetProbe([&](const QString&) {
-      if (!std::exchange(first, false)) return;
+    SetFileSetProbe([&](const QString& path) {
+      if (!at.match(path).hasMatch() || !std::exchange(first, false)) return;
+      std::cout << "halt" << std::endl;
       if (kill) std::raise(SIGKILL);
       std::cout << "bereit" << std::endl;
       std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -80,39 +89,108 @@ class ExportSetInstancesTest : public ExportTest {
   }
 };
 
+// The folder renamed; its new path.
+static QString Renamed(const QString& folder, const QString& suffix = "-umbenannt") {
+  const QString to = QDir::cleanPath(folder) + suffix + "/";
+  return QDir().rename(folder, to) ? to : QString();
+}
+
+// Removes the folder's files whose names match pattern.
+static void RemoveFiles(const QString& folder, const QString& pattern) {
+  const QRegularExpression match(pattern);
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+    if (match.match(name).hasMatch()) QFile::remove(folder + name);
+}
+
+static void Write(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(mode) && file.write(bytes) == bytes.size());
+}
+
 TEST_F(ExportSetInstancesTest, ASetCutByAKillIsFinishedOrPutBack) {
   if (qEnvironmentVariableIsSet(kFolderVariable)) return runInstance();
   const QList<QByteArray> killed = setOf(10), next = setOf(11),
                           old{"alte Fahrt\r\n", "P1 1 1.0 2.0\r\n", "1 ( P1 P2 )\r\n"};
+  const QByteArray mine = "meine Punkte\r\n";
+  const QString whole = "fahrt.csv fahrt.lne fahrt.pkt";
+  const auto loseNewLne = [](const QString& f) { RemoveFiles(f, R"(^fahrt\.lne\.\w{6}$)"); };
+  enum Next { Start, Export, ExportRenamed, StartAwayThenBack };
   const struct {
-    bool loseNewLne;  // the new .lne not yet renamed is lost
-    bool nextExport;  // else the next start
-    const char* said;
-    const QList<QByteArray>& set;
-  } cases[] = {{false, false, "Die neuen Dateien waren vollständig geschrieben", killed},
-               {true, false, "der bisherige Stand der Dateien ist wiederhergestellt", old},
-               {false, true, "Die neuen Dateien waren vollständig geschrieben", next}};
+    const char* at;  // the file made or renamed when the kill comes
+    std::function<void(const QString&)> after;  // the user's hand in the folder then
+    Next next;
+    const char* said;  // nullptr: nothing
+    QList<QByteArray> set;
+    QString files;
+  } cases[] = {
+      {R"(fahrt\.csv$)", {}, Start, kComplete, killed, whole},
+      {R"(fahrt\.csv$)", loseNewLne, Start, kRestored, old, whole},
+      {R"(fahrt\.csv$)", {}, Export, kComplete, next, whole},
+      // Killed before the journal is in place: nothing stays.
+      {R"(fahrt\.lne\.\w{6}$)", {}, Start, nullptr, old, whole},
+      {R"(satz\.\w{6}$)", {}, Start, nullptr, old, whole},
+      {R"(fahrt\.lne\.bisher$)", {}, Start, kComplete, killed, whole},
+      // A reboot empties the temporary folder.
+      {R"(fahrt\.csv$)", [](const QString& f) { QDir(QDir::cleanPath(f) + ".temp").removeRecursively(); }, Start,
+       kComplete, killed, whole},
+      // The user's own fahrt.pkt saved since, as a new file or in place.
+      {R"(fahrt\.csv$)",
+       [&](const QString& f) {
+         QFile::remove(f + "fahrt.pkt");
+         Write(f + "fahrt.pkt", mine);
+       },
+       Start, "fahrt.pkt: nach dem Abbruch gespeichert, bleibt unverändert; die neue Fassung steht in fahrt.pkt.neu",
+       {killed[0], mine, killed[2]}, "fahrt.csv fahrt.lne fahrt.pkt fahrt.pkt.bisher fahrt.pkt.neu"},
+      {R"(fahrt\.csv$)", [&](const QString& f) { Write(f + "fahrt.pkt", mine, QIODevice::ReadWrite | QIODevice::Truncate); },
+       Start, "fahrt.pkt: nach dem Abbruch gespeichert", {killed[0], mine, killed[2]},
+       "fahrt.csv fahrt.lne fahrt.pkt fahrt.pkt.neu"},
+      // A set that stays mixed is named member by member.
+      {R"(fahrt\.csv$)",
+       [&](const QString& f) {
+         loseNewLne(f);
+         Write(f + "fahrt.csv", mine, QIODevice::Append);
+       },
+       Start, "fahrt.csv: nach dem Abbruch geändert, bleibt unverändert; die bisherige Fassung steht in fahrt.csv.bisher",
+       {killed[0] + mine, old[1], old[2]}, "fahrt.csv fahrt.csv.bisher fahrt.lne fahrt.pkt"},
+      {R"(fahrt\.csv$)", [](const QString& f) { RemoveFiles(f, R"(^fahrt\.\w{3}\.(bisher|\w{6})$)"); }, Start,
+       "fahrt.csv: neue Fassung; die bisherige ist nicht mehr vorhanden\n- fahrt.pkt: bisherige Fassung "
+       "wiederhergestellt",
+       {killed[0], old[1], old[2]}, whole},
+      // The folder renamed, or away at the start.
+      {R"(fahrt\.csv$)", {}, ExportRenamed, kComplete, next, whole},
+      {R"(fahrt\.csv$)", {}, StartAwayThenBack, kComplete, killed, whole},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(&c - cases);
     const QString folder = newFolder("Fall" + QString::number(&c - cases));
-    for (int i = 0; i < 3; ++i) {
-      QFile file(folder + QStringList{"fahrt.csv", "fahrt.pkt", "fahrt.lne"}[i]);
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(old[i]) == old[i].size());
-    }
-    instance(folder, "kill").end();
-    ASSERT_EQ(setIn(folder)[0], killed[0]) << "the kill did not fall between the renames";
-    if (c.loseNewLne)
-      for (const QString& name : QDir(folder).entryList({"fahrt.lne.*"}, QDir::Files | QDir::Hidden))
-        if (!name.endsWith("bisher")) QFile::remove(folder + name);
+    for (int i = 0; i < 3; ++i) Write(folder + QStringList{"fahrt.csv", "fahrt.pkt", "fahrt.lne"}[i], old[i]);
+    ASSERT_TRUE(instance(folder, "kill", c.at).end().contains("halt")) << "no kill at " << c.at;
+    if (c.after) c.after(folder);
     dialogs->clearRecords();
-    c.nextExport ? inFreshStart(folder, 11) : startIn(folder);
-    const QStringList said = dialogs->messageTexts().filter("wurde unterbrochen");
-    ASSERT_EQ(said.size(), 1) << dialogs->messageTexts().join('\n').toStdString();
-    EXPECT_TRUE(said[0].contains(c.said) && said[0].contains("fahrt.csv, fahrt.pkt und fahrt.lne im Ordner " +
-                                                             QDir(folder).absolutePath()))
-        << said[0].toStdString();
-    EXPECT_TRUE(setIn(folder) == c.set);
-    EXPECT_EQ(filesIn(folder), "fahrt.csv fahrt.lne fahrt.pkt");
+    QString at = folder;
+    if (c.next == Start) startIn(folder);
+    if (c.next == Export) inFreshStart(folder, 11);
+    if (c.next == ExportRenamed) inFreshStart(at = Renamed(folder), 11);
+    if (c.next == StartAwayThenBack) {
+      const QString away = Renamed(folder);
+      startIn(folder);
+      EXPECT_EQ(dialogs->messageTexts().filter("ist nicht erreichbar").size(), 1);
+      ASSERT_TRUE(QDir().rename(away, folder));
+      dialogs->clearRecords();
+      startIn(folder);
+    }
+    QList<RecordedMessage> said;
+    for (const RecordedMessage& m : dialogs->messages())
+      if (m.text.contains("wurde unterbrochen")) said << m;
+    ASSERT_EQ(said.size(), c.said ? 1 : 0) << dialogs->messageTexts().join('\n').toStdString();
+    if (c.said) {
+      EXPECT_TRUE(said[0].text.contains(c.said) &&
+                  said[0].text.contains("fahrt.csv, fahrt.pkt und fahrt.lne im Ordner " + QDir(at).absolutePath()))
+          << said[0].text.toStdString();
+      EXPECT_EQ(said[0].icon, c.said == kComplete ? MsgIcon::Information : MsgIcon::Exclamation);
+    }
+    EXPECT_TRUE(setIn(at) == c.set);
+    EXPECT_EQ(filesIn(at), c.files.toStdString());
   }
 }
 

@@ -22,7 +22,8 @@ inline orv::FormOrvenilFolders InstanceFolders(const QString& root) {
   orv::SetSeparatorProbe([] { return QStringLiteral("1.1"); });
   const QString temp = root + QStringLiteral("/Temp") + QString::number(QCoreApplication::applicationPid()) + "/";
   QDir().mkpath(temp);
-  return orv::FormOrvenilFolders{root + "/Programm/", root + "/Programm/Orvenil-Datenbanken/", temp};
+  return orv::FormOrvenilFolders{root + "/Programm/", root + "/Programm/Orvenil-Datenbanken/", temp,
+                                 root + "/Zustand/"};
 }
 
 class InstanceProcess {
