@@ -177,7 +177,7 @@ void ReplacingFileSet::undo(Member& m) {
     restored = std::rename(backup.constData(), path.constData()) == 0;
   else if (m.old == Old::Linked)
     ::unlink(backup.constData());
-  if (!m.placed) m.file->cancelWriting();
+  if (!m.placed && !m.file->fileName().isEmpty()) m.file->cancelWriting();
   m.placed = false;
   if (restored) {
     m.old = Old::None;

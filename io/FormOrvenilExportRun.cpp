@@ -61,10 +61,16 @@ bool ChooseExportFile(CommonDialog& CommonDialog2, const CommonDialog& CommonDia
     state.ExportDatei =
         MapSharedFolderPath(ExportFileName(CommonDialog2.FileName, CommonDialog2.FilterIndex));
     if (state.ExportDatei.isEmpty()) return false;
-    if (!FileExists(state.ExportDatei)) return true;
+    // Every file a format writes is asked for: the vessel set's .pkt and
+    // .lne as well, a link among them by its own name.
+    QStringList there;
+    for (const QString& path : CommonDialog2.FilterIndex == kExportVessel ? VesselSetPaths(state.ExportDatei)
+                                                                          : QStringList{state.ExportDatei})
+      if (FileExists(path) || QFileInfo(path).isSymLink()) there << path;
+    if (there.isEmpty()) return true;
     // Yes keeps the old file until the new one is complete: the writers
     // replace it only then.
-    if (Dialogs().messageBox(QStringLiteral("Datei schon vorhanden! Überschreiben?    \n") + state.ExportDatei,
+    if (Dialogs().messageBox(QStringLiteral("Datei schon vorhanden! Überschreiben?    \n") + there.join(QLatin1Char('\n')),
                              MsgButtons::YesNo, MsgIcon::Question,
                              QStringLiteral("Datei überschreiben?")) == MsgResult::Yes)
       return true;

@@ -1,6 +1,11 @@
 // A vessel set exported by an instance in a process of its own: a kill between
 // the renames is finished or put back; two instances at once leave one set.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
 #include <QDir>
+#include <QUrl>
 #include <QRegularExpression>
 #include <chrono>
 #include <csignal>
@@ -205,4 +210,84 @@ TEST_F(ExportSetInstancesTest, TwoInstancesExportingOneSetLeaveOneWholeSet) {
   other.end();
   EXPECT_TRUE(setIn(folder) == mine);
   EXPECT_EQ(filesIn(folder), "fahrt.csv fahrt.lne fahrt.pkt");
+}
+
+// What another user leaves in a shared project folder or in the temporary
+// folder: the surveyor's Messung.pkt beside stays as it is, and what is
+// refused is named.
+TEST_F(ExportSetInstancesTest, FilesOfOthersAreNeitherFollowedNorCarriedOut) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user id (root hands files to 65534)";
+  const QByteArray measured = "meine Messung\r\n";
+  const QString victimFolder = newFolder("Opfer"), victim = victimFolder + "Messung.pkt";
+  const auto own = [](const QString& path) { return ::lchown(QFile::encodeName(path), 65534, 65534) == 0; };
+  const auto stamp = [](const QString& path, bool inode) {
+    struct stat s {};
+    ::stat(QFile::encodeName(path), &s);
+    return QString("%1\t%2\t%3").arg(s.st_size).arg(s.st_mtim.tv_sec).arg(s.st_mtim.tv_nsec) +
+           (inode ? "\t" + QString::number(s.st_ino) : QString());
+  };
+  // A journal that puts planted text at the victim: in the format of before
+  // (absolute paths) or of now (names in its folder).
+  const auto journal = [&](const QString& at, const QString& member, bool earlier) {
+    const QString planted = QFileInfo(at).absolutePath() + "/" + QFileInfo(member).fileName() + ".abcdef";
+    Write(planted, "boese\r\n");
+    const QString fields = earlier ? member + "\t" + planted + "\t\t" + stamp(planted, false)
+                                   : QString(QUrl::toPercentEncoding(member)) + "\t.abcdef\t\t" +
+                                         stamp(planted, true) + "\t-1\t0\t0\t0";
+    Write(at, ((earlier ? "Orvenil-Dateisatz\r\n" : "Orvenil-Dateisatz 2\r\n") + fields + "\r\n").toUtf8());
+  };
+  // Notes the journal for the next start, where the program looks for notes.
+  const auto note = [&](const QString& folder, const QString& journalPath) {
+    const QString name = "Dateisatz_" +
+                         QCryptographicHash::hash(QFile::encodeName(journalPath), QCryptographicHash::Sha1)
+                             .toHex()
+                             .left(24) +
+                         ".txt";
+    for (const QString& notes : {QDir::cleanPath(folder) + ".temp/", QDir::cleanPath(folder) + ".zustand/"}) {
+      QDir().mkpath(notes);
+      Write(notes + name, QFile::encodeName(journalPath));
+    }
+  };
+  const struct {
+    const char* said;  // the message naming what was refused
+    std::function<void(const QString& folder)> plant;
+    bool atStart;  // else at the export of fahrt.csv
+  } cases[] = {
+      {nullptr, [&](const QString& f) { QFile::link(victim, f + "fahrt.csv.satz.neu"); }, false},
+      {"Die Verknüpfung", [&](const QString& f) { QFile::link(victim, f + "fahrt.pkt"), own(f + "fahrt.pkt"); }, false},
+      {"fahrt.csv.satz", [&](const QString& f) { journal(f + "fahrt.csv.satz", victim, true); }, false},
+      {"fahrt.csv.satz", [&](const QString& f) { journal(f + "fahrt.csv.satz", "../Opfer/Messung.pkt", false); },
+       false},
+      {"Messung.pkt.satz",
+       [&](const QString& f) {
+         journal(victim + ".satz", victim, true);
+         own(victim + ".satz");
+         note(f, victim + ".satz");
+       },
+       true},
+      {"Messung.pkt.satz",
+       [&](const QString& f) {
+         journal(victim + ".satz", "Messung.pkt", false);
+         own(victim + ".satz");
+         note(f, victim + ".satz");
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    const QString folder = newFolder("Fremd" + QString::number(&c - cases));
+    RemoveFiles(victimFolder, ".");
+    Write(victim, measured);
+    c.plant(folder);
+    dialogs->clearRecords();
+    if (c.atStart)
+      startIn(folder);
+    else
+      inFreshStart(folder, 11);
+    EXPECT_EQ(bytesOf(victim), measured);
+    if (c.said) {
+      EXPECT_EQ(dialogs->messageTexts().filter(c.said).filter(c.atStart ? victimFolder : folder).size(), 1)
+          << dialogs->messageTexts().join('\n').toStdString();
+    }
+  }
 }
