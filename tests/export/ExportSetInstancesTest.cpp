@@ -15,6 +15,7 @@
 #include "export/ExportFixture.h"
 #include "foundation/ReplacingFileSet.h"
 #include "instances/InstanceProcess.h"
+#include "support/PrivateMountNamespace.h"
 
 using namespace orv;
 
@@ -169,7 +170,10 @@ TEST_F(ExportSetInstancesTest, ASetCutByAKillIsFinishedOrPutBack) {
     SCOPED_TRACE(&c - cases);
     const QString folder = newFolder("Fall" + QString::number(&c - cases));
     for (int i = 0; i < 3; ++i) Write(folder + QStringList{"fahrt.csv", "fahrt.pkt", "fahrt.lne"}[i], old[i]);
-    ASSERT_TRUE(instance(folder, "kill", c.at).end().contains("halt")) << "no kill at " << c.at;
+    if (!instance(folder, "kill", c.at).end().contains("halt")) {
+      ADD_FAILURE() << "no kill at " << c.at;
+      continue;
+    }
     if (c.after) c.after(folder);
     dialogs->clearRecords();
     QString at = folder;
@@ -187,8 +191,8 @@ TEST_F(ExportSetInstancesTest, ASetCutByAKillIsFinishedOrPutBack) {
     QList<RecordedMessage> said;
     for (const RecordedMessage& m : dialogs->messages())
       if (m.text.contains("wurde unterbrochen")) said << m;
-    ASSERT_EQ(said.size(), c.said ? 1 : 0) << dialogs->messageTexts().join('\n').toStdString();
-    if (c.said) {
+    EXPECT_EQ(said.size(), c.said ? 1 : 0) << dialogs->messageTexts().join('\n').toStdString();
+    if (c.said && !said.isEmpty()) {
       EXPECT_TRUE(said[0].text.contains(c.said) &&
                   said[0].text.contains("fahrt.csv, fahrt.pkt und fahrt.lne im Ordner " + QDir(at).absolutePath()))
           << said[0].text.toStdString();
@@ -290,4 +294,23 @@ TEST_F(ExportSetInstancesTest, FilesOfOthersAreNeitherFollowedNorCarriedOut) {
           << dialogs->messageTexts().join('\n').toStdString();
     }
   }
+}
+
+// A set cut by a kill in a folder that is read-only at the next start (a
+// locked card): the killed program's lock stays, and the start says that
+// the set could not be mended instead of taking it as another instance's.
+TEST_F(ExportSetInstancesTest, ASetInAReadOnlyFolderIsNamedAsNotMended) {
+  if (qEnvironmentVariableIsSet(kFolderVariable)) return runInstance();
+  const char* marker = "ORV_SET_READ_ONLY";
+  if (!test::InsidePrivateMountNamespace(marker)) return test::RunAgainInPrivateMountNamespace(marker);
+  const QString folder = newFolder("Karte");
+  for (const char* name : {"fahrt.csv", "fahrt.pkt", "fahrt.lne"}) Write(folder + name, "alt\r\n");
+  ASSERT_TRUE(instance(folder, "kill").end().contains("halt"));
+  if (QProcess::execute("mount", {"--bind", folder, folder}) != 0 ||
+      QProcess::execute("mount", {"-o", "remount,bind,ro", folder}) != 0)
+    GTEST_SKIP() << "no read-only bind mount on this machine";
+  startIn(folder);
+  QProcess::execute("umount", {"-l", folder});
+  EXPECT_EQ(dialogs->messageTexts().filter("wurde unterbrochen und konnte nicht ausgebessert werden").size(), 1)
+      << dialogs->messageTexts().join('\n').toStdString();
 }
