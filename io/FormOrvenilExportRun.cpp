@@ -61,12 +61,12 @@ bool ChooseExportFile(CommonDialog& CommonDialog2, const CommonDialog& CommonDia
     state.ExportDatei =
         MapSharedFolderPath(ExportFileName(CommonDialog2.FileName, CommonDialog2.FilterIndex));
     if (state.ExportDatei.isEmpty()) return false;
-    // Every file a format writes is asked for: the vessel set's .pkt and
-    // .lne as well, a link among them by its own name.
+    // Every file a format replaces is asked for: the vessel set's .pkt and
+    // .lne as well.
     QStringList there;
     for (const QString& path : CommonDialog2.FilterIndex == kExportVessel ? VesselSetPaths(state.ExportDatei)
                                                                           : QStringList{state.ExportDatei})
-      if (FileExists(path) || QFileInfo(path).isSymLink()) there << path;
+      if (FileExists(path)) there << path;
     if (there.isEmpty()) return true;
     // Yes keeps the old file until the new one is complete: the writers
     // replace it only then.
