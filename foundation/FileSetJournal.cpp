@@ -15,6 +15,7 @@
 #include <QSysInfo>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "foundation/FileErrorReason.h"
 
@@ -363,15 +364,23 @@ QString FollowOwnLinks(const QString& path, QString* foreignLink) {
   return path;
 }
 
-void NoteFileSetTemporaries(const QString& journal, const std::vector<FileSetMember>& members) {
-  const QString folder = QFileInfo(journal).absolutePath();
-  QStringList entries;
-  for (const FileSetMember& m : members) {
-    const QString name = QFileInfo(m.path).fileName(), written = MemberPath(folder, name);
-    if (!written.isEmpty() && m.temporary.startsWith(written))
-      entries << name + QLatin1Char('\t') + m.temporary.mid(written.size());
-  }
-  AddToNote(journal, entries);
+NotedTemporary::NotedTemporary(NotedTemporary&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), journal_(std::move(other.journal_)) {}
+
+QString NotedTemporary::begin(const QString& journal, const QString& target, const QString& temporary, int fd) {
+  journal_ = journal;
+  fd_ = ::dup(fd);
+  if (fd_ < 0 || ::flock(fd_, LOCK_SH | LOCK_NB) != 0) return SystemErrorReason(errno);
+  const QString folder = QFileInfo(journal_).absolutePath(), name = QFileInfo(target).fileName();
+  if (const QString written = MemberPath(folder, name); !written.isEmpty() && temporary.startsWith(written))
+    AddToNote(journal_, {name + QLatin1Char('\t') + temporary.mid(written.size())});
+  ProbeFileSet(temporary);
+  return QString();
+}
+
+void NotedTemporary::end() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  if (!journal_.isEmpty()) ClearNotedTemporaries(std::exchange(journal_, QString()));
 }
 
 QString WriteFileSetJournal(const QString& journal, const std::vector<FileSetMember>& members) {
@@ -401,8 +410,6 @@ void DropFileSetJournal(const QString& journal) {
   SyncFolder(QFileInfo(journal).absolutePath());
   ClearNotedTemporaries(journal);
 }
-
-void ClearFileSetTemporaries(const QString& journal) { ClearNotedTemporaries(journal); }
 
 void SetFileSetProbe(std::function<void(const QString& path)> probe) { Probe() = std::move(probe); }
 

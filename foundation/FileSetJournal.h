@@ -54,10 +54,27 @@ FileSetLockResult LockFileSet(const QString& journal, int waitMs);
 // with foreignLink naming the link when another user's link is on the way.
 QString FollowOwnLinks(const QString& path, QString* foreignLink);
 
-// Notes for the next start the temporary files of members just made (each
-// locked with flock while its instance writes it), so that a set killed
-// before its journal leaves nothing that a start or commit does not clear.
-void NoteFileSetTemporaries(const QString& journal, const std::vector<FileSetMember>& members);
+// The temporary file of a member of a set (or of a single file) while it is
+// written: locked with flock, which tells every other instance that it is
+// still being written (through its close and rename), and noted for the next
+// start and the next commit of its set, which remove it after a kill.
+class NotedTemporary {
+ public:
+  NotedTemporary() = default;
+  NotedTemporary(NotedTemporary&& other) noexcept;
+  ~NotedTemporary() { end(); }
+  NotedTemporary& operator=(NotedTemporary&&) = delete;
+  // Locks temporary, the new file of target open as fd, and notes it for
+  // the set of journal; "" when done, else why not.
+  QString begin(const QString& journal, const QString& target, const QString& temporary, int fd);
+  // Lets go of the lock and clears what is left of the set's temporaries.
+  void end();
+
+ private:
+  int fd_ = -1;
+  QString journal_;
+};
+
 // Writes the journal of members (complete new files, in the order of their
 // renames) before any of their old files gets its second name: under a name
 // no one can foresee, to disk, then renamed; notes it. "" when done, else why
@@ -66,8 +83,6 @@ QString WriteFileSetJournal(const QString& journal, const std::vector<FileSetMem
 // Removes the journal and the noted temporary files of its set that no
 // running instance writes any more; the note goes with the last of them.
 void DropFileSetJournal(const QString& journal);
-// The same without touching the journal.
-void ClearFileSetTemporaries(const QString& journal);
 
 // The message of a set mended: text "" when there was nothing to tell.
 struct FileSetMend {

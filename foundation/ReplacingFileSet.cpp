@@ -1,6 +1,5 @@
 #include "foundation/ReplacingFileSet.h"
 
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
-#include <utility>
 
 #include "foundation/DialogService.h"
 #include "foundation/FileErrorReason.h"
@@ -41,7 +39,6 @@ ReplacingFileSet::ReplacingFileSet(const QStringList& targets) {
     members_.back().file = std::make_unique<ReplacingFile>();
   }
   journal_ = FileSetJournalPath(QFileInfo(targets.value(0)).absoluteFilePath());
-  std::vector<FileSetMember> made;
   for (Member& m : members_) {
     // Another user's link is not followed: it could lead to any file of the
     // user's.
@@ -49,14 +46,9 @@ ReplacingFileSet::ReplacingFileSet(const QStringList& targets) {
       fail(m.target, QStringLiteral("Die Verknüpfung ") + link +
                          QStringLiteral(" gehört einem anderen Benutzer; ihr wird nicht gefolgt"));
     if (!m.file->openFor(m.target)) fail(m.target, m.file->lastError());
-    // The lock on the temporary file tells every other instance that it is
-    // still being written; it holds through the file's close and rename.
-    m.guard = ::dup(m.file->handle());
-    if (m.guard < 0 || ::flock(m.guard, LOCK_SH | LOCK_NB) != 0) fail(m.target, SystemErrorReason(errno));
-    made.push_back({QFileInfo(m.target).absoluteFilePath(), m.file->fileName(), QString()});
+    if (const QString why = m.noted.begin(journal_, m.target, m.file->fileName(), m.file->handle()); !why.isEmpty())
+      fail(m.target, why);
   }
-  NoteFileSetTemporaries(journal_, made);
-  for (const FileSetMember& m : made) ProbeFileSet(m.temporary);
 }
 
 ReplacingFileSet::~ReplacingFileSet() {
@@ -72,9 +64,7 @@ ReplacingFile& ReplacingFileSet::file(const QString& target) {
 }
 
 void ReplacingFileSet::release() {
-  for (Member& m : members_)
-    if (m.guard >= 0) ::close(std::exchange(m.guard, -1));
-  ClearFileSetTemporaries(journal_);
+  for (Member& m : members_) m.noted.end();
 }
 
 QString ReplacingFileSet::chooseBackup(Member& m) {

@@ -66,7 +66,7 @@ class ReplacingFileSet {
     QString backup;       // the old file's second name
     Old old = Old::None;  // None: no old file, or it stays at its place alone
     bool placed = false;  // the new file stands at the target
-    int guard = -1;       // holds the lock on the temporary file
+    NotedTemporary noted;  // the temporary file locked and noted while it is written
   };
   // commit() under the set's lock; mended tells what an earlier commit of
   // the set left and was mended.

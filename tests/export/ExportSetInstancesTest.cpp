@@ -37,8 +37,9 @@ class ExportSetInstancesTest : public ExportTest {
     QDir().mkpath(folders.tempFolder);
     start();
   }
-  // Exports three points whose names and lines depend on hour.
-  void exportSet(const QString& folder, int hour) {
+  // Exports three points whose names and lines depend on hour, as a vessel
+  // set or (format 4) as fahrt.csv alone.
+  void exportSet(const QString& folder, int hour, int format = 5) {
     QList<Row> rows;
     for (int i = 0; i < 3; ++i)
       rows << Row{{"Punkt", QString("12.05.2021 %1:11:0%2").arg(hour).arg(i)},
@@ -49,7 +50,7 @@ class ExportSetInstancesTest : public ExportTest {
     State().ImportKopfzeile = "Zeit;x";
     State().EllipsoidZielKoordinaten = "Bessel";
     const bool there = !setIn(folder).join().isEmpty();
-    exportAs(folder + "fahrt.csv", 5, "1,2,18,19", "Ziel Kalkschiff Brisa", [&] {
+    exportAs(folder + "fahrt.csv", format, "1,2,18,19", format == 5 ? "Ziel Kalkschiff Brisa" : "", [&] {
       if (there) dialogs->expectMessage("Datei schon vorhanden! Überschreiben?", MsgResult::Yes);
     });
   }
@@ -79,7 +80,7 @@ class ExportSetInstancesTest : public ExportTest {
   // In the instance's process: the set of hour 10, killed or paused once it
   // has made or renamed the file of ORV_SET_AT.
   void runInstance() {
-    const bool kill = qEnvironmentVariable(kAfterFirstVariable) == "kill";
+    const bool kill = qEnvironmentVariable(kAfterFirstVariable).startsWith("kill");
     const QRegularExpression at(qEnvironmentVariable(kStopAtVariable));
     bool first = true;
     SetFileSetProbe([&](const QString& path) {
@@ -91,7 +92,7 @@ class ExportSetInstancesTest : public ExportTest {
     });
     const QString folder = qEnvironmentVariable(kFolderVariable);
     startIn(folder);
-    exportSet(folder, 10);
+    exportSet(folder, 10, qEnvironmentVariable(kAfterFirstVariable) == "kill-alone" ? 4 : 5);
   }
 };
 
@@ -128,12 +129,14 @@ TEST_F(ExportSetInstancesTest, ASetCutByAKillIsFinishedOrPutBack) {
     const char* said;  // nullptr: nothing
     QList<QByteArray> set;
     QString files;
+    const char* how = "kill";  // "kill-alone": fahrt.csv exported alone
   } cases[] = {
       {R"(fahrt\.csv$)", {}, Start, kComplete, killed, whole},
       {R"(fahrt\.csv$)", loseNewLne, Start, kRestored, old, whole},
       {R"(fahrt\.csv$)", {}, Export, kComplete, next, whole},
       // Killed before the journal is in place: nothing stays.
       {R"(fahrt\.lne\.\w{6}$)", {}, Start, nullptr, old, whole},
+      {R"(fahrt\.csv\.\w{6}$)", {}, Start, nullptr, old, whole, "kill-alone"},
       {R"(satz\.\w{6}$)", {}, Start, nullptr, old, whole},
       {R"(fahrt\.lne\.bisher$)", {}, Start, kComplete, killed, whole},
       // A reboot empties the temporary folder.
@@ -170,7 +173,7 @@ TEST_F(ExportSetInstancesTest, ASetCutByAKillIsFinishedOrPutBack) {
     SCOPED_TRACE(&c - cases);
     const QString folder = newFolder("Fall" + QString::number(&c - cases));
     for (int i = 0; i < 3; ++i) Write(folder + QStringList{"fahrt.csv", "fahrt.pkt", "fahrt.lne"}[i], old[i]);
-    if (!instance(folder, "kill", c.at).end().contains("halt")) {
+    if (!instance(folder, c.how, c.at).end().contains("halt")) {
       ADD_FAILURE() << "no kill at " << c.at;
       continue;
     }
