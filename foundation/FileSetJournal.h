@@ -16,9 +16,10 @@
 // by name, and no file is touched.
 //
 // The next start finds the sets through notes in the user's state folder,
-// one a set from before its first temporary file is made until the set is
-// settled; the sets lie in folders the user chose, which no start could
-// search. The notes outlive a reboot, and only the user can write them.
+// one a set from its first temporary file until the set is settled; the sets
+// lie in folders the user chose, which no start could search. The notes
+// outlive a reboot, and only the user can write them. A folder that is away
+// at the start keeps its note and is named.
 #include <QString>
 #include <QStringList>
 #include <functional>
