@@ -243,17 +243,18 @@ TEST_F(ExportSetInstancesTest, FilesOfOthersAreNeitherFollowedNorCarriedOut) {
                                          stamp(planted, true) + "\t-1\t0\t0\t0";
     Write(at, ((earlier ? "Orvenil-Dateisatz\r\n" : "Orvenil-Dateisatz 2\r\n") + fields + "\r\n").toUtf8());
   };
-  // Notes the journal for the next start, where the program looks for notes.
-  const auto note = [&](const QString& folder, const QString& journalPath) {
-    const QString name = "Dateisatz_" +
-                         QCryptographicHash::hash(QFile::encodeName(journalPath), QCryptographicHash::Sha1)
-                             .toHex()
-                             .left(24) +
-                         ".txt";
-    for (const QString& notes : {QDir::cleanPath(folder) + ".temp/", QDir::cleanPath(folder) + ".zustand/"}) {
-      QDir().mkpath(notes);
-      Write(notes + name, QFile::encodeName(journalPath));
-    }
+  // Another user's journal at the victim, noted for the next start where
+  // the program looks for notes.
+  const auto noted = [&](bool earlier) {
+    return [&, earlier](const QString& f) {
+      journal(victim + ".satz", earlier ? victim : "Messung.pkt", earlier);
+      own(victim + ".satz");
+      const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(victim + ".satz"), QCryptographicHash::Sha1);
+      for (const QString& notes : {QDir::cleanPath(f) + ".temp/", QDir::cleanPath(f) + ".zustand/"}) {
+        QDir().mkpath(notes);
+        Write(notes + "Dateisatz_" + hash.toHex().left(24) + ".txt", QFile::encodeName(victim + ".satz"));
+      }
+    };
   };
   const struct {
     const char* said;  // the message naming what was refused
@@ -265,20 +266,8 @@ TEST_F(ExportSetInstancesTest, FilesOfOthersAreNeitherFollowedNorCarriedOut) {
       {"fahrt.csv.satz", [&](const QString& f) { journal(f + "fahrt.csv.satz", victim, true); }, false},
       {"fahrt.csv.satz", [&](const QString& f) { journal(f + "fahrt.csv.satz", "../Opfer/Messung.pkt", false); },
        false},
-      {"Messung.pkt.satz",
-       [&](const QString& f) {
-         journal(victim + ".satz", victim, true);
-         own(victim + ".satz");
-         note(f, victim + ".satz");
-       },
-       true},
-      {"Messung.pkt.satz",
-       [&](const QString& f) {
-         journal(victim + ".satz", "Messung.pkt", false);
-         own(victim + ".satz");
-         note(f, victim + ".satz");
-       },
-       true},
+      {"Messung.pkt.satz", noted(true), true},
+      {"Messung.pkt.satz", noted(false), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(&c - cases);
