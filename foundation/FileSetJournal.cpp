@@ -44,30 +44,30 @@ QString NotePath(const QString& journal) {
   return NoteFolder() + QStringLiteral("Dateisatz_") + QString::fromLatin1(hash) + QStringLiteral(".txt");
 }
 
-// A file is known by its size, time of change and inode, which its renames
-// keep and any save of the user changes.
+// A file is known by its size and time of change, which its renames keep
+// and any save of the user changes (inodes are not kept by every file
+// system across a remount).
 struct Stamp {
   bool exists = false;
-  qint64 size = -1, seconds = 0, nanoseconds = 0, inode = 0;
+  qint64 size = -1, seconds = 0, nanoseconds = 0;
   bool operator==(const Stamp& o) const {
-    return exists && o.exists && size == o.size && seconds == o.seconds && nanoseconds == o.nanoseconds &&
-           inode == o.inode;
+    return exists && o.exists && size == o.size && seconds == o.seconds && nanoseconds == o.nanoseconds;
   }
   QByteArray text() const {
     return QByteArray::number(exists ? size : -1) + '\t' + QByteArray::number(seconds) + '\t' +
-           QByteArray::number(nanoseconds) + '\t' + QByteArray::number(inode);
+           QByteArray::number(nanoseconds);
   }
 };
 
 Stamp StampOf(const QString& path) {
   struct stat info;
   if (::lstat(Native(path).constData(), &info) != 0) return {};
-  return {true, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec, static_cast<qint64>(info.st_ino)};
+  return {true, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 
 Stamp StampFrom(const QList<QByteArray>& f, qsizetype at) {
   const qint64 size = f[at].toLongLong();
-  return {size >= 0, size, f[at + 1].toLongLong(), f[at + 2].toLongLong(), f[at + 3].toLongLong()};
+  return {size >= 0, size, f[at + 1].toLongLong(), f[at + 2].toLongLong()};
 }
 
 bool IsThere(const QString& path) { return StampOf(path).exists; }
@@ -191,9 +191,9 @@ Note ReadNote(const QString& notePath) {
   QFile file(notePath);
   if (!IsOwnFile(notePath) || !file.open(QIODevice::ReadOnly)) return {};
   const QList<QByteArray> lines = file.readAll().split('\n');
-  Note note{QFile::decodeName(lines.value(0).trimmed()), {}};
+  Note note{FieldText(lines.value(0).trimmed()), {}};
   for (qsizetype i = 1; i < lines.size(); ++i)
-    if (!lines[i].trimmed().isEmpty()) note.temporaries << QFile::decodeName(lines[i].trimmed());
+    if (!lines[i].trimmed().isEmpty()) note.temporaries << FieldText(lines[i].trimmed());
   return note;
 }
 
@@ -204,8 +204,8 @@ void WriteNote(const Note& note) {
     ::unlink(Native(path).constData());
     return;
   }
-  QByteArray bytes = Native(note.journal) + '\n';
-  for (const QString& t : note.temporaries) bytes += Native(t) + '\n';
+  QByteArray bytes = Field(note.journal) + '\n';
+  for (const QString& t : note.temporaries) bytes += Field(t) + '\n';
   WriteInPlace(path + RandomEnding(), path, bytes);
 }
 
@@ -283,7 +283,7 @@ JournalText ReadJournal(const QString& journal, const QStringList& names) {
   for (qsizetype i = 1; i < lines.size(); ++i) {
     const QList<QByteArray> f = lines[i].trimmed().split('\t');
     if (f.size() == 1 && f[0].isEmpty()) continue;
-    if (f.size() != 11) return {{}, QStringLiteral("sie kann nicht gelesen werden")};
+    if (f.size() != 9) return {{}, QStringLiteral("sie kann nicht gelesen werden")};
     JournalMember m;
     m.name = FieldText(f[0]);
     const QString temporary = FieldText(f[1]), backup = FieldText(f[2]);
@@ -297,7 +297,7 @@ JournalText ReadJournal(const QString& journal, const QStringList& names) {
     m.temporary = m.path + temporary;
     m.backup = backup.isEmpty() ? QString() : m.path + backup;
     m.fresh = StampFrom(f, 3);
-    m.old = StampFrom(f, 7);
+    m.old = StampFrom(f, 6);
     found << m.name;
     text.members.push_back(m);
   }

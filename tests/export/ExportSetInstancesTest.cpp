@@ -227,20 +227,19 @@ TEST_F(ExportSetInstancesTest, FilesOfOthersAreNeitherFollowedNorCarriedOut) {
   const QByteArray measured = "meine Messung\r\n";
   const QString victimFolder = newFolder("Opfer"), victim = victimFolder + "Messung.pkt";
   const auto own = [](const QString& path) { return ::lchown(QFile::encodeName(path), 65534, 65534) == 0; };
-  const auto stamp = [](const QString& path, bool inode) {
+  const auto stamp = [](const QString& path) {
     struct stat s {};
     ::stat(QFile::encodeName(path), &s);
-    return QString("%1\t%2\t%3").arg(s.st_size).arg(s.st_mtim.tv_sec).arg(s.st_mtim.tv_nsec) +
-           (inode ? "\t" + QString::number(s.st_ino) : QString());
+    return QString("%1\t%2\t%3").arg(s.st_size).arg(s.st_mtim.tv_sec).arg(s.st_mtim.tv_nsec);
   };
   // A journal that puts planted text at the victim: in the format of before
   // (absolute paths) or of now (names in its folder).
   const auto journal = [&](const QString& at, const QString& member, bool earlier) {
     const QString planted = QFileInfo(at).absolutePath() + "/" + QFileInfo(member).fileName() + ".abcdef";
     Write(planted, "boese\r\n");
-    const QString fields = earlier ? member + "\t" + planted + "\t\t" + stamp(planted, false)
-                                   : QString(QUrl::toPercentEncoding(member)) + "\t.abcdef\t\t" +
-                                         stamp(planted, true) + "\t-1\t0\t0\t0";
+    const QString fields = earlier ? member + "\t" + planted + "\t\t" + stamp(planted)
+                                   : QString(QUrl::toPercentEncoding(member)) + "\t.abcdef\t\t" + stamp(planted) +
+                                         "\t-1\t0\t0";
     Write(at, ((earlier ? "Orvenil-Dateisatz\r\n" : "Orvenil-Dateisatz 2\r\n") + fields + "\r\n").toUtf8());
   };
   // Another user's journal at the victim, noted for the next start where
