@@ -3,6 +3,7 @@
 // been written, so a failure never leaves a half-written picture behind.
 #include "documents/JpegMarkerParser.h"
 #include "foundation/OrvenilError.h"
+#include "foundation/OwnFiles.h"
 #include "foundation/Windows1252.h"
 
 #include <QFile>
@@ -24,14 +25,6 @@ constexpr int64_t kMaxCommentBytes = 65535 - 2 - 1;
 void CloseFile(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
-}
-
-mode_t NewFileMode(const QByteArray& destination) {
-  struct stat info {};
-  if (::stat(destination.constData(), &info) == 0) return info.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -130,7 +123,7 @@ bool clsJPEGasm::WriteNewFile() {
     return false;
   };
   try {
-    ::fchmod(fd, NewFileMode(destName));
+    ::fchmod(fd, ModeForReplacing(dest));
     const int64_t n = int64_t(fileBuffer_.size());
     if (!WriteBlockOfData(fileBuffer_, 1, 2, fd)) return fail();
     for (const auto& seg : commentSegments)

@@ -4,6 +4,7 @@
 #include "documents/PdfNumberText.h"
 #include "foundation/FileErrorReason.h"
 #include "foundation/OrvenilError.h"
+#include "foundation/OwnFiles.h"
 #include "foundation/Windows1252.h"
 
 #include <QDateTime>
@@ -419,6 +420,10 @@ QByteArray clsPDF::Value() {
 
 void clsPDF::SavePDF(const QString& path) {
   const QByteArray doc = Value();
+  const QString foreignLink = ForeignSymbolicLinkText(path);
+  if (!foreignLink.isEmpty())
+    throw OrvenilError(kErrFileAccess,
+                       QStringLiteral("Pfad/Datei-Zugriffsfehler: '%1': ").arg(path) + foreignLink);
   QSaveFile file(path);
   // The device's buffer is written before the commit, which alone would put
   // the file in place even when that last write failed.

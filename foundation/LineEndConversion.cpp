@@ -1,6 +1,7 @@
 #include "foundation/LineEndConversion.h"
 
 #include "foundation/DialogService.h"
+#include "foundation/OwnFiles.h"
 #include "foundation/RegularFile.h"
 
 #include <QFile>
@@ -80,9 +81,17 @@ bool ConvertLfToCrLf(const QString& path, bool replace) {
   if (!replace && backup == path) return false;  // no backup name: the unconverted file would be lost
   QFile in;
   if (!OpenRegularFile(in, path).isEmpty()) return false;
+  // The work file is made anew and never written through a link of its
+  // name, which would truncate the file the link leads to.
   const QString work = path + QLatin1Char('#');
+  QFile::remove(work);
+  const int fd = CreateNewFile(work, 0600);
   QFile out(work);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  if (fd < 0) return false;
+  if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
 
   const bool converted = ConvertStream(in, out);
   in.close();
@@ -91,7 +100,7 @@ bool ConvertLfToCrLf(const QString& path, bool replace) {
     QFile::remove(work);
     return false;
   }
-  out.setPermissions(in.permissions());
+  QFile::setPermissions(work, in.permissions());
   if (!replace && !KeepBackup(path, backup)) {
     QFile::remove(work);
     return false;

@@ -1,11 +1,13 @@
 #include "foundation/ReplacingFile.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
 
 #include <QFileInfo>
 
 #include "foundation/FileErrorReason.h"
+#include "foundation/OwnFiles.h"
 
 namespace orv {
 
@@ -27,8 +29,9 @@ QString FollowSymbolicLinks(const QString& path) {
 
 bool ReplacingFile::openFor(const QString& target) {
   target_ = target;
+  error_ = ForeignSymbolicLinkText(target);
+  if (!error_.isEmpty()) return false;
   written_ = FollowSymbolicLinks(target);
-  error_.clear();
   setAutoRemove(true);
   setFileTemplate(written_ + QStringLiteral(".XXXXXX"));
   errno = 0;
@@ -51,9 +54,9 @@ bool ReplacingFile::finishWriting() {
     if (error_.isEmpty()) error_ = FileErrorReason(errno, *this);
     return false;
   }
+  // The file gets the mode of the file it replaces, or a new file's mode.
+  ::fchmod(handle(), ModeForReplacing(written_));
   close();
-  setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
-                 QFile::ReadGroup | QFile::ReadOther);
   return true;
 }
 

@@ -4,8 +4,10 @@
 // until then and a failed write leaves nothing behind. Unlike QSaveFile it
 // leaves writing the data to disk to the system instead of waiting for it,
 // which matters for exports of millions of rows. A target that is a symbolic
-// link (also one whose file does not exist yet) is written where the link
-// leads, and the link stays.
+// link of the user's own (also one whose file does not exist yet) is written
+// where the link leads, and the link stays; a link of another user is not
+// followed. The file keeps the mode of the file it replaces; a new file gets
+// 0666 & ~umask.
 #include <QString>
 #include <QTemporaryFile>
 
@@ -14,12 +16,12 @@ namespace orv {
 class ReplacingFile : public QTemporaryFile {
  public:
   // Opens the temporary file beside the file target names; False when that
-  // is impossible.
+  // is impossible or target leads through another user's link.
   bool openFor(const QString& target);
   // The path as given, for messages.
   const QString& target() const { return target_; }
-  // Flushes, closes and renames the file over target (readable by all,
-  // writable by the owner). False on failure; lastError() says why.
+  // Flushes, closes and renames the file over target. False on failure;
+  // lastError() says why.
   bool commit() { return finishWriting() && moveIntoPlace(); }
   // The two halves of commit(), for a set of files put in place together:
   // flushes and closes the file; False on failure.

@@ -4,6 +4,7 @@
 
 #include "foundation/FileErrorReason.h"
 #include "foundation/OrvenilError.h"
+#include "foundation/OwnFiles.h"
 #include "foundation/ReplacingFileSet.h"
 #include "foundation/Windows1252.h"
 
@@ -28,6 +29,9 @@ TextLineWriter::~TextLineWriter() {
 void TextLineWriter::open(const QString& path) {
   if (file_.isOpen()) discard();
   buffer_.clear();
+  const QString foreignLink = ForeignSymbolicLinkText(path);
+  if (!foreignLink.isEmpty())
+    throw OrvenilError(kErrPathFileAccess, FileNotWrittenMessage(path, foreignLink));
   file_.setFileName(path);
   // Where no temporary file can be made beside the target (a folder without
   // write permission for new files) the file is written directly.

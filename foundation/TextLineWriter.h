@@ -3,7 +3,8 @@
 // of the same name only when it is complete: it is written under a temporary
 // name and renamed on close(), so a failed run never leaves half a file in
 // place of the old one. A file of a ReplacingFileSet is put in place with
-// the others of its set by the set's commit().
+// the others of its set by the set's commit(). A link of the user's own is
+// written through, a link of another user is refused.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QSaveFile>

@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <unistd.h>
 #include <cerrno>
 #include <optional>
 
 #include "foundation/DialogService.h"
 #include "foundation/FileErrorReason.h"
 #include "foundation/FileIdentity.h"
+#include "foundation/OwnFiles.h"
 #include "foundation/RegularFile.h"
 #include "foundation/RepairUmlauts.h"
 #include "foundation/Windows1252.h"
@@ -192,9 +194,14 @@ Windows1252Copy CopyAsWindows1252CrLf(const QString& source, const QString& targ
   result.utf8 = traits.utf8;
   result.utf16 = traits.utf16.has_value();
   if (!in.seek(0)) return result;
-  errno = 0;
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  // The copy holds the user's points: it is made anew for the owner alone,
+  // never written through a link standing in its place.
+  QFile::remove(target);
+  const int fd = CreateNewFile(target, 0600);
+  errno = fd < 0 ? errno : 0;
+  if (fd < 0 || !out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
     result.writeError = FileErrorReason(errno, out);
+    if (fd >= 0) ::close(fd);
     return result;
   }
   result = WriteCopy(in, out, traits);

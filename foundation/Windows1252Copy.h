@@ -33,7 +33,8 @@ struct Windows1252Copy {
 };
 
 // Reads source in blocks of 1,000,000 bytes, letting window events through
-// between them; an existing file at target is replaced.
+// between them; an existing file at target is replaced by a new one that
+// only its owner may read (mode 0600).
 Windows1252Copy CopyAsWindows1252CrLf(const QString& source, const QString& target);
 
 }  // namespace orv

@@ -173,6 +173,7 @@ class GeoidExchange {
       return false;
     }
     writeInput(folder + kInputFile, rows, readColumns, held);
+    QFile::setPermissions(folder + kInputFile, QFile::ReadOwner | QFile::WriteOwner);  // the job's points
     ShowProgress(0, 0, 100, true, QStringLiteral(" berechne Geoidundulaion..."));
 
     const QString program = DatabaseFolderFile(state_.DatenbankVerzeichnis, state_.GeoidApp);

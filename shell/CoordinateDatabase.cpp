@@ -129,10 +129,11 @@ int DeleteOldTemporaryDatabases(const QString& folder, const TemporaryFolderLock
   return deleted;
 }
 
-QString TemporaryFolderUnusableMessage(const QString& folder) {
+QString TemporaryFolderUnusableMessage(const QString& folder, const QString& reason) {
   return QStringLiteral("Der Ordner für temporäre Datenbanken ") + folder +
          QStringLiteral(" kann nicht angelegt oder gesperrt werden. Ohne ihn werden keine temporären Datenbanken "
-                        "angelegt, und Punktdateien können nicht eingelesen werden.");
+                        "angelegt, und Punktdateien können nicht eingelesen werden.") +
+         (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason);
 }
 
 void DeleteRunTemporaryDatabases(ProgramState& state) {

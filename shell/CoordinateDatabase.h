@@ -59,8 +59,9 @@ void CreateStartupDatabases(ProgramState& state);
 int DeleteOldTemporaryDatabases(const QString& folder, const TemporaryFolderLock& lock);
 
 // Shown when the folder of temporary databases cannot be created or locked:
-// the program then runs without temporary databases.
-QString TemporaryFolderUnusableMessage(const QString& folder);
+// the program then runs without temporary databases. reason, when given,
+// ends the message on a line of its own.
+QString TemporaryFolderUnusableMessage(const QString& folder, const QString& reason = QString());
 
 // End command: deletes, each when it exists, the NTv2 build file, the
 // coordinate database, GsaDb, the merge database and GeoidDb of this run

@@ -34,15 +34,17 @@ void FormOrvenil::Form_Load() {
   setWindowTitle(MainWindowCaption());
   Coolbar2->SetEnabled(kKeyGoogleMap, true);
   Coolbar2->SetEnabled(kKeyNTv2, true);
-  // Temporary folder: created when missing, databases of earlier runs
-  // deleted, unless another running instance still uses them.
-  state.TempVerzeichnis = folders_.tempFolder;
+  // Temporary folder: created when missing, refused when it is not the
+  // user's alone, databases of earlier runs deleted, unless another running
+  // instance still uses them. Nothing is written into a refused folder.
   SkipFailingStep("Temporären Ordner einrichten", [&] {
-    if (tempLock_.acquire(folders_.tempFolder))
+    if (tempLock_.acquire(folders_.tempFolder)) {
+      state.TempVerzeichnis = folders_.tempFolder;
       DeleteOldTemporaryDatabases(folders_.tempFolder, tempLock_);
-    else
-      Dialogs().messageBox(TemporaryFolderUnusableMessage(folders_.tempFolder), MsgButtons::Ok, MsgIcon::Critical,
-                           kProgramTitle);
+    } else {
+      Dialogs().messageBox(TemporaryFolderUnusableMessage(folders_.tempFolder, tempLock_.refusal()),
+                           MsgButtons::Ok, MsgIcon::Critical, kProgramTitle);
+    }
   });
   // Sets of files a killed program left half renamed are finished or put
   // back; the state folder notes where they are.

@@ -2,10 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
+#include <cerrno>
 #include <exception>
 
+#include "foundation/FileErrorReason.h"
 #include "foundation/OrvenilError.h"
+#include "foundation/OwnFiles.h"
 #include "platform/db/DatabaseState.h"
 #include "platform/db/FieldType.h"
 
@@ -49,8 +54,15 @@ Database DBEngine::createDatabase(const QString& path, const QString& /*locale*/
 void DBEngine::compactDatabase(const QString& source, const QString& target) {
   if (!QFileInfo(source).isFile())
     ThrowDbError(kDbErrFileNotFound, QStringLiteral("Datei '%1' nicht gefunden.").arg(source));
-  if (QFileInfo::exists(target))
+  // The compacted copy replaces the source: it is made empty first, with
+  // the source's mode, exclusively and not through a link.
+  const int fd = CreateNewFile(target, ModeForReplacing(source));
+  if (fd < 0 && errno == EEXIST)
     ThrowDbError(kDbErrDatabaseExists, QStringLiteral("Datenbank '%1' ist bereits vorhanden.").arg(target));
+  if (fd < 0)
+    ThrowDbError(kDbErrFileNotFound, QStringLiteral("Datei '%1' kann nicht angelegt werden (%2).")
+                                         .arg(target, SystemErrorReason(errno)));
+  ::close(fd);
   QByteArray targetUtf8 = target.toUtf8();
   auto vacuumInto = [&](sqlite3* db) -> int {
     sqlite3_stmt* s = nullptr;
@@ -59,6 +71,7 @@ void DBEngine::compactDatabase(const QString& source, const QString& target) {
     sqlite3_bind_text(s, 1, targetUtf8.constData(), static_cast<int>(targetUtf8.size()), SQLITE_STATIC);
     rc = sqlite3_step(s);
     sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) QFile::remove(target);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   };
   if (auto live = SqliteConnection::find(source)) {
@@ -70,7 +83,10 @@ void DBEngine::compactDatabase(const QString& source, const QString& target) {
   sqlite3* db = nullptr;
   QByteArray file = source.toUtf8();
   int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  if (rc == SQLITE_OK) rc = vacuumInto(db);
+  if (rc == SQLITE_OK)
+    rc = vacuumInto(db);
+  else
+    QFile::remove(target);
   QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
   sqlite3_close_v2(db);
   ThrowIfHeldByAnotherProgram(rc, source);

@@ -6,13 +6,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/FileErrorReason.h"
 #include "foundation/NumberText.h"
 #include "foundation/OrvenilError.h"
+#include "foundation/OwnFiles.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/LostCommitReport.h"
 
@@ -147,8 +150,17 @@ std::shared_ptr<SqliteConnection> SqliteConnection::find(const QString& path) {
 std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& path, bool create) {
   QFileInfo info(path);
   if (create) {
-    if (info.exists())
+    // The file is made here, for the owner alone whatever the umask, and
+    // never over an existing file or through a link; SQLite gives its
+    // journals the same mode.
+    const int fd = CreateNewFile(path, 0600);
+    const int reason = errno;
+    if (fd < 0 && (reason == EEXIST || info.exists() || info.isSymLink()))
       ThrowDbError(kDbErrDatabaseExists, QStringLiteral("Datenbank '%1' ist bereits vorhanden.").arg(path));
+    if (fd < 0)
+      ThrowDbError(kDbErrFileNotFound, QStringLiteral("Datei '%1' kann nicht angelegt werden (%2).")
+                                           .arg(path, SystemErrorReason(reason)));
+    ::close(fd);
   } else {
     if (!info.isFile())
       ThrowDbError(kDbErrFileNotFound, QStringLiteral("Datei '%1' nicht gefunden.").arg(path));
@@ -156,7 +168,12 @@ std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& path, bo
   }
   std::shared_ptr<SqliteConnection> conn(new SqliteConnection());
   conn->path_ = path;
-  conn->openHandle(create);
+  try {
+    conn->openHandle(create);
+  } catch (...) {
+    if (create) QFile::remove(path);
+    throw;
+  }
   conn->key_ = RegistryKey(path);
   Registry().insert(conn->key_, conn);
   return conn;

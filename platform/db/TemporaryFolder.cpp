@@ -7,7 +7,8 @@
 #include <QRegularExpression>
 #include <QLockFile>
 #include <unistd.h>
-#include <pwd.h>
+
+#include "foundation/OwnFiles.h"
 
 namespace orv {
 
@@ -16,19 +17,11 @@ namespace {
 const QString kLockPrefix = QStringLiteral("orvenil-instance-");
 const QString kLockSuffix = QStringLiteral(".lock");
 
-QString UserName() {
-  QString user = qEnvironmentVariable("USER");
-  if (user.isEmpty()) {
-    if (const passwd* pw = getpwuid(getuid())) user = QString::fromLocal8Bit(pw->pw_name);
-  }
-  if (user.isEmpty()) user = QString::number(getuid());
-  return user;
-}
-
 }  // namespace
 
 QString DefaultTemporaryFolder() {
-  return QDir::tempPath() + QStringLiteral("/orvenil-") + UserName() + QLatin1Char('/');
+  // The user id, not $USER, which anyone can set to another user's name.
+  return QDir::tempPath() + QStringLiteral("/orvenil-") + QString::number(::getuid()) + QLatin1Char('/');
 }
 
 QString InstanceMark() { return QString::number(QCoreApplication::applicationPid()); }
@@ -47,7 +40,10 @@ bool TemporaryFolderLock::acquire(const QString& folder) {
   release();
   QString path = folder;
   if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
-  if (!QDir().mkpath(path)) return false;
+  // Another user may have made the folder first: it is used only when it is
+  // this user's alone.
+  refusal_ = MakePrivateFolder(path);
+  if (!refusal_.isEmpty()) return false;
   folder_ = path;
   lockPath_ = path + kLockPrefix + QString::number(QCoreApplication::applicationPid()) + kLockSuffix;
   // Nothing of this instance is in the folder yet: a lock under its id is
@@ -59,6 +55,7 @@ bool TemporaryFolderLock::acquire(const QString& folder) {
     lock_.reset();
     return false;
   }
+  QFile::setPermissions(lockPath_, QFile::ReadOwner | QFile::WriteOwner);
   return true;
 }
 

@@ -11,7 +11,7 @@ class QLockFile;
 
 namespace orv {
 
-// QDir::tempPath() + "/orvenil-<user>/" (ends with "/").
+// QDir::tempPath() + "/orvenil-<user id>/" (ends with "/").
 QString DefaultTemporaryFolder();
 
 // What makes this instance's temporary file names its own among all running
@@ -29,11 +29,14 @@ class TemporaryFolderLock {
   TemporaryFolderLock(const TemporaryFolderLock&) = delete;
   TemporaryFolderLock& operator=(const TemporaryFolderLock&) = delete;
 
-  // Creates the folder when missing and takes this instance's lock in it. A
-  // lock file under this instance's id that it does not hold yet is left by
-  // an ended process that had the same id, and is replaced. False when the
-  // folder cannot be created or the lock cannot be written.
+  // Creates the folder when missing (mode 0700) and takes this instance's
+  // lock in it. A lock file under this instance's id that it does not hold
+  // yet is left by an ended process that had the same id, and is replaced.
+  // False when the folder cannot be created, is not the user's alone
+  // (refusal() says why, naming its owner) or the lock cannot be written.
   bool acquire(const QString& folder);
+  // Why acquire() refused the folder; "" when it did not.
+  const QString& refusal() const { return refusal_; }
   void release();
   bool held() const;
   const QString& folder() const { return folder_; }
@@ -51,6 +54,7 @@ class TemporaryFolderLock {
 
  private:
   QString folder_;
+  QString refusal_;
   QString lockPath_;
   std::unique_ptr<QLockFile> lock_;
 };

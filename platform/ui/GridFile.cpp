@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "foundation/FileErrorReason.h"
+#include "foundation/OwnFiles.h"
 #include "foundation/RegularFile.h"
 
 namespace orv {
@@ -60,6 +61,11 @@ bool WriteGridFile(const QString& path, const QList<GridColumn>& columns, int ro
     if (file.isOpen()) file.cancelWriting(), file.commit();
     return false;
   };
+  const QString foreignLink = ForeignSymbolicLinkText(path);
+  if (!foreignLink.isEmpty()) {
+    SetError(error, FileNotWrittenMessage(path, foreignLink));
+    return false;
+  }
   errno = 0;
   if (!file.open(QIODevice::WriteOnly)) return failed(errno);
   QByteArray buffer;

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <sys/stat.h>
 
 #include "db/DbTestSupport.h"
+#include "foundation/Windows1252Copy.h"
 #include "platform/db/TemporaryFolder.h"
 #include "shell/CoordinateDatabase.h"
 #include "shell/ProgramState.h"
@@ -171,6 +173,30 @@ TEST_F(CoordinateDatabaseTest, EndCommandDeletesThisRunsDatabases) {
   DeleteRunTemporaryDatabases(State());
   EXPECT_TRUE(databaseFiles().isEmpty());
   EXPECT_FALSE(State().KooDb.isOpen());
+}
+
+// With any umask, what the program keeps in its temporary folder is the
+// user's alone: the databases (also compacted ones), the lock and the
+// import's work copy.
+TEST_F(CoordinateDatabaseTest, EverythingInTheTemporaryFolderIsReadableByTheOwnerOnly) {
+  const mode_t umaskBefore = ::umask(0);
+  CreateStartupDatabases(State());
+  EXPECT_TRUE(CompactDatabaseFile(State().KooDbPfad));
+  QFile utf8(dir.path() + "/Messung.txt");
+  ASSERT_TRUE(utf8.open(QIODevice::WriteOnly));
+  utf8.write("1 Br\xc3\xbc"
+             "cke 4500000.0 5600000.0\n");
+  utf8.close();
+  EXPECT_EQ(CopyAsWindows1252CrLf(utf8.fileName(), folder + "tmp_dao_orvenil_import_1_Messung.txt").outcome,
+            Windows1252Copy::Outcome::Written);
+  ::umask(umaskBefore);
+  EXPECT_EQ(QFileInfo(folder).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+  const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+  EXPECT_GE(files.size(), 5);  // three databases, the lock, the work copy and open journals
+  for (const QFileInfo& file : files)
+    EXPECT_EQ(file.permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+        << file.fileName().toStdString();
 }
 
 }  // namespace

@@ -118,6 +118,16 @@ TEST_F(LineEnds, ConvertsLfToCrLfInPlace) {
   EXPECT_FALSE(ConvertLfToCrLf(path("missing.txt"), true));
 }
 
+// A link planted under the work file's name leaves the file it leads to as
+// it was.
+TEST_F(LineEnds, ALinkUnderTheWorkFileNameIsNotWrittenThrough) {
+  const QString notes = put("Notizen.txt", "meine Notizen"), p = put("unix.txt", "1 2 3\n");
+  ASSERT_TRUE(QFile::link(notes, p + "#"));
+  EXPECT_TRUE(ConvertLfToCrLf(p, true));
+  EXPECT_EQ(bytesOf(p), "1 2 3\r\n");
+  EXPECT_EQ(bytesOf(notes), "meine Notizen");
+}
+
 TEST_F(LineEnds, ChunkBoundaries) {
   // A file just over one chunk with CR LF split across the boundary already
   // uses CR LF: refused, nothing changed, nothing left behind.

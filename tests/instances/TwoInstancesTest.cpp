@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <unistd.h>
 #include <algorithm>
 
 TEST(TwoInstancesTest, InstancesStartedInOneSecondKeepTheirOwnDatabases) {
@@ -31,7 +32,7 @@ TEST(TwoInstancesTest, InstancesStartedInOneSecondKeepTheirOwnDatabases) {
   first.start(program + "orvenil", {});
   second.start(program + "orvenil", {});
   ASSERT_TRUE(first.waitForStarted() && second.waitForStarted());
-  const QDir temp(root.path() + "/tmp/orvenil-orvtest");
+  const QDir temp(root.path() + "/tmp/orvenil-" + QString::number(::getuid()));
   const auto isDatabase = [&](const QString& name) {
     QFile f(temp.filePath(name));
     return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);

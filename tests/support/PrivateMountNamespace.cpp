@@ -28,7 +28,7 @@ void RunAgainInPrivateMountNamespace(const char* marker) {
 }
 
 SmallTmpfs::SmallTmpfs(const QString& folder, const QString& size) : folder_(folder) {
-  mounted_ = QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder}) == 0;
+  mounted_ = QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + size + ",mode=0700", "tmpfs", folder}) == 0;
 }
 
 SmallTmpfs::~SmallTmpfs() {

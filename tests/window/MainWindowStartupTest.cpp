@@ -195,6 +195,7 @@ TEST_F(MainWindowTest, UnusableTemporaryFolderIsReported) {
   FormOrvenil& f = start();
   EXPECT_TRUE(dialogs->allDone());
   EXPECT_TRUE(State().KooDbPfad.isEmpty());
+  EXPECT_TRUE(State().TempVerzeichnis.isEmpty());  // nothing is written into a refused folder
   EXPECT_EQ(f.GridTrafoSys->RowCount(), 3);  // the rest of start-up ran
 }
 
