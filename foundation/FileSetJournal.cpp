@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "foundation/FileErrorReason.h"
+#include "foundation/OwnFiles.h"
 
 namespace orv {
 
@@ -119,7 +120,7 @@ void SyncFolder(const QString& folder) {
 // exist yet (a link of the name is not followed), and to disk, then renames
 // it to path. The reason in the system's words when that fails, else "".
 QString WriteInPlace(const QString& temporary, const QString& path, const QByteArray& bytes) {
-  const int fd = ::open(Native(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = CreateNewFile(temporary, 0600);
   if (fd < 0) return SystemErrorReason(errno);
   ::flock(fd, LOCK_EX);  // still being written, for every other instance
   qint64 done = 0;
@@ -162,21 +163,11 @@ bool IsPlainName(const QString& name) {
 QString NoteFolderReady(QString* why = nullptr) {
   const QString folder = NoteFolder();
   if (folder.isEmpty()) return QString();
-  const QByteArray path = Native(QDir::cleanPath(folder));
-  if (!QFileInfo::exists(folder)) {
-    QDir().mkpath(QFileInfo(QDir::cleanPath(folder)).absolutePath());
-    ::mkdir(path.constData(), 0700);
-  }
-  struct stat info;
-  if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()) {
-    if ((info.st_mode & 077) != 0) ::chmod(path.constData(), 0700);
-    return folder;
-  }
+  const QString refused = MakePrivateFolder(folder);
+  if (refused.isEmpty()) return folder;
   if (why)
-    *why = QStringLiteral("Der Ordner ") + folder +
-           QStringLiteral(
-               " für die Notizen unterbrochen geschriebener Dateisätze ist kein eigener Ordner des Benutzers und "
-               "wird nicht benutzt.");
+    *why = refused + QStringLiteral(" Die Notizen unterbrochen geschriebener Dateisätze werden dort nicht gelesen "
+                                    "und nicht geschrieben.");
   return QString();
 }
 
@@ -220,11 +211,14 @@ void AddToNote(const QString& journal, const QStringList& entries) {
   WriteNote(note);
 }
 
-// The file a member name of the journal's folder leads to; "" when another
-// user's link is on the way.
+// The file a member name of the journal's folder leads to, through the
+// user's own links; "" when another user's link is on the way.
 QString MemberPath(const QString& folder, const QString& name) {
-  QString foreign;
-  return FollowOwnLinks(folder + QLatin1Char('/') + name, &foreign);
+  const QString path = folder + QLatin1Char('/') + name;
+  if (IsForeignSymbolicLink(path)) return QString();
+  QFileInfo at(path);
+  for (int depth = 0; depth < 64 && at.isSymLink(); ++depth) at.setFile(at.symLinkTarget());
+  return at.isSymLink() ? path : at.filePath();
 }
 
 // Removes the temporary files noted for journal's set that no running
@@ -290,10 +284,8 @@ JournalText ReadJournal(const QString& journal, const QStringList& names) {
     if (!IsPlainName(m.name) || found.contains(m.name) || !IsTemporaryEnding(temporary) ||
         (!backup.isEmpty() && !IsBackupEnding(backup)))
       return {{}, QStringLiteral("sie nennt Dateien außerhalb ihres Ordners oder fremde Namen")};
-    QString foreign;
-    m.path = FollowOwnLinks(folder + QLatin1Char('/') + m.name, &foreign);
-    if (m.path.isEmpty())
-      return {{}, QStringLiteral("die Verknüpfung ") + foreign + QStringLiteral(" gehört einem anderen Benutzer")};
+    m.path = MemberPath(folder, m.name);
+    if (m.path.isEmpty()) return {{}, ForeignSymbolicLinkText(folder + QLatin1Char('/') + m.name).chopped(1)};
     m.temporary = m.path + temporary;
     m.backup = backup.isEmpty() ? QString() : m.path + backup;
     m.fresh = StampFrom(f, 3);
@@ -348,20 +340,6 @@ FileSetLockResult LockFileSet(const QString& journal, int waitMs) {
       host == QSysInfo::machineHostName() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
     result.heldByOther = false;
   return result;
-}
-
-QString FollowOwnLinks(const QString& path, QString* foreignLink) {
-  QString at = path;
-  for (int depth = 0; depth < 64; ++depth) {
-    struct stat info;
-    if (::lstat(Native(at).constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
-    if (info.st_uid != ::geteuid()) {
-      if (foreignLink) *foreignLink = at;
-      return QString();
-    }
-    at = QFileInfo(at).symLinkTarget();
-  }
-  return path;
 }
 
 NotedTemporary::NotedTemporary(NotedTemporary&& other) noexcept

@@ -51,10 +51,6 @@ struct FileSetLockResult {
 };
 FileSetLockResult LockFileSet(const QString& journal, int waitMs);
 
-// The file path leads to, following only symbolic links the user owns; ""
-// with foreignLink naming the link when another user's link is on the way.
-QString FollowOwnLinks(const QString& path, QString* foreignLink);
-
 // The temporary file of a member of a set (or of a single file) while it is
 // written: locked with flock, which tells every other instance that it is
 // still being written (through its close and rename), and noted for the next

@@ -40,11 +40,6 @@ ReplacingFileSet::ReplacingFileSet(const QStringList& targets) {
   }
   journal_ = FileSetJournalPath(QFileInfo(targets.value(0)).absoluteFilePath());
   for (Member& m : members_) {
-    // Another user's link is not followed: it could lead to any file of the
-    // user's.
-    if (QString link; FollowOwnLinks(m.target, &link).isEmpty())
-      fail(m.target, QStringLiteral("Die Verknüpfung ") + link +
-                         QStringLiteral(" gehört einem anderen Benutzer; ihr wird nicht gefolgt"));
     if (!m.file->openFor(m.target)) fail(m.target, m.file->lastError());
     if (const QString why = m.noted.begin(journal_, m.target, m.file->fileName(), m.file->handle()); !why.isEmpty())
       fail(m.target, why);
