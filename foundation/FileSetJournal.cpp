@@ -553,11 +553,12 @@ std::vector<FileSetMend> MendFileSetsLeftOpen() {
     if (!QFileInfo(setFolder).isDir()) {
       // A stick or share not there, or a folder renamed: asked again at the
       // next start.
-      mended.push_back({QStringLiteral("Im Ordner ") + setFolder +
+      mended.push_back({QStringLiteral("Im Ordner ") + setFolder + QStringLiteral(" wurde das Schreiben von ") +
+                            QFileInfo(note.journal).fileName().chopped(5) +
                             QStringLiteral(
-                                " wurde das Schreiben eines Dateisatzes unterbrochen. Der Ordner ist nicht "
-                                "erreichbar, daher konnten die Dateien nicht geprüft werden; das geschieht beim "
-                                "nächsten Start, wenn der Ordner wieder da ist."),
+                                " und den Dateien seines Satzes unterbrochen. Der Ordner ist nicht erreichbar, "
+                                "daher konnten die Dateien nicht geprüft werden; das geschieht beim nächsten "
+                                "Start, wenn der Ordner wieder da ist."),
                         MsgIcon::Exclamation});
       continue;
     }
