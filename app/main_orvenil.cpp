@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <clocale>
 
+#include "foundation/FileSetJournal.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/db/LostCommitReport.h"
 #include "platform/db/TemporaryFolder.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   const QString cacheFolder =
       QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/orvenil/");
   const orv::FormOrvenilFolders folders{programFolder, programFolder + QStringLiteral("Orvenil-Datenbanken/"),
-                                        orv::DefaultTemporaryFolder(), cacheFolder};
+                                        orv::DefaultTemporaryFolder(), orv::DefaultFileSetNoteFolder(), cacheFolder};
   // The point file to import, as the command line names it.
   const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
 

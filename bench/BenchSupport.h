@@ -72,7 +72,8 @@ inline FormOrvenilFolders WindowFolders(const QTemporaryDir& root) {
   QDir(root.path()).mkpath(QStringLiteral("Temp"));
   return FormOrvenilFolders{root.path() + QStringLiteral("/Programm/"),
                             root.path() + QStringLiteral("/Programm/Orvenil-Datenbanken/"),
-                            root.path() + QStringLiteral("/Temp/"), root.path() + QStringLiteral("/Cache/")};
+                            root.path() + QStringLiteral("/Temp/"), root.path() + QStringLiteral("/Zustand/"),
+                            root.path() + QStringLiteral("/Cache/")};
 }
 
 // Copies files of the default database folder that the build places beside

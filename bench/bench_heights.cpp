@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
   const QString dbFolder = root.path() + QStringLiteral("/Programm/Orvenil-Datenbanken/");
   for (const char* name : {"sys_7Parameter.dat", "sys_NTv2.dat", "Quasigeoidmodell.dat"})
     QFile::copy(QStringLiteral(ORV_DATABASE_FOLDER "/") + QLatin1String(name), dbFolder + QLatin1String(name));
-  FormOrvenilFolders folders{root.path() + QStringLiteral("/Programm/"), dbFolder,
-                             root.path() + QStringLiteral("/Temp/"), root.path() + QStringLiteral("/Cache/")};
+  FormOrvenilFolders folders{root.path() + QStringLiteral("/Programm/"), dbFolder, root.path() + QStringLiteral("/Temp/"),
+                             root.path() + QStringLiteral("/Zustand/"), root.path() + QStringLiteral("/Cache/")};
   auto form = std::make_unique<FormOrvenil>(folders, QString());
   form->Form_Load();
 

@@ -25,18 +25,11 @@ bool IsThere(const QString& path) {
   return ::lstat(Native(path).constData(), &info) == 0 || errno != ENOENT;
 }
 
-std::function<void(const QString&)>& Probe() {
-  static std::function<void(const QString&)> probe;
-  return probe;
-}
-
 // How long a commit waits for another instance putting the same set in
 // place; that takes a few renames.
 constexpr int kLockWaitMs = 10000;
 
 }  // namespace
-
-void SetFileSetProbe(std::function<void(const QString& path)> probe) { Probe() = std::move(probe); }
 
 ReplacingFileSet::ReplacingFileSet(const QStringList& targets) {
   members_.reserve(static_cast<size_t>(targets.size()));
@@ -45,13 +38,18 @@ ReplacingFileSet::ReplacingFileSet(const QStringList& targets) {
     members_.back().target = target;
     members_.back().file = std::make_unique<ReplacingFile>();
   }
-  for (Member& m : members_)
+  journal_ = FileSetJournalPath(QFileInfo(targets.value(0)).absoluteFilePath());
+  for (Member& m : members_) {
     if (!m.file->openFor(m.target)) fail(m.target, m.file->lastError());
+    if (const QString why = m.noted.begin(journal_, m.target, m.file->fileName(), m.file->handle()); !why.isEmpty())
+      fail(m.target, why);
+  }
 }
 
 ReplacingFileSet::~ReplacingFileSet() {
   if (settled_) return;
   for (Member& m : members_) undo(m);
+  release();
 }
 
 ReplacingFile& ReplacingFileSet::file(const QString& target) {
@@ -60,24 +58,17 @@ ReplacingFile& ReplacingFileSet::file(const QString& target) {
   throw std::logic_error("ReplacingFileSet::file: not a target of the set");
 }
 
-QString ReplacingFileSet::keepBeside(Member& m) {
+void ReplacingFileSet::release() {
+  for (Member& m : members_) m.noted.end();
+}
+
+QString ReplacingFileSet::chooseBackup(Member& m) {
   const QString& path = m.file->writtenPath();
   struct stat info;
   if (::lstat(Native(path).constData(), &info) != 0) return QString();  // no old file
   if (S_ISDIR(info.st_mode)) return SystemErrorReason(EISDIR);
-  bool hardLinks = true;
   for (int n = 1; n <= 99; ++n) {
     const QString backup = path + QStringLiteral(".bisher") + (n > 1 ? QString::number(n) : QString());
-    if (hardLinks) {
-      errno = 0;
-      if (::link(Native(path).constData(), Native(backup).constData()) == 0) {
-        m.backup = backup;
-        m.old = Old::Linked;
-        return QString();
-      }
-      if (errno == EEXIST) continue;
-      hardLinks = false;  // the old file moves to the name just before the new one takes its place
-    }
     if (!IsThere(backup)) {
       m.backup = backup;
       m.old = Old::ToMove;
@@ -85,6 +76,19 @@ QString ReplacingFileSet::keepBeside(Member& m) {
     }
   }
   return SystemErrorReason(EEXIST);
+}
+
+QString ReplacingFileSet::keepBeside(Member& m) {
+  if (m.old != Old::ToMove) return QString();
+  errno = 0;
+  if (::link(Native(m.file->writtenPath()).constData(), Native(m.backup).constData()) == 0) {
+    m.old = Old::Linked;
+    ProbeFileSet(m.backup);
+    return QString();
+  }
+  // Without hard links the old file moves to its second name just before the
+  // new one takes its place.
+  return errno == EEXIST ? SystemErrorReason(EEXIST) : QString();
 }
 
 void ReplacingFileSet::commit() {
@@ -108,24 +112,28 @@ void ReplacingFileSet::commit() {
 void ReplacingFileSet::putInPlace(FileSetMend& mended) {
   for (Member& m : members_)
     if (!m.file->finishWriting()) fail(m.target, m.file->lastError());
-  const QString journal = FileSetJournalPath(members_.front().file->writtenPath());
-  const FileSetLockResult lock = LockFileSet(journal, kLockWaitMs);
+  const FileSetLockResult lock = LockFileSet(journal_, kLockWaitMs);
   if (lock.heldByOther)
     fail(members_.front().target,
          QStringLiteral("Ein anderes laufendes Orvenil schreibt gerade dieselben Dateien; bitte versuchen "
                         "Sie es erneut, wenn es damit fertig ist"));
-  mended = MendFileSet(journal);
+  QStringList names;
+  for (const Member& m : members_) names << QFileInfo(m.target).fileName();
+  mended = MendFileSet(journal_, names);
   // A new set laid over one that could not be mended would lose what its
   // journal still holds.
-  if (QFileInfo::exists(journal))
+  if (QFileInfo::exists(journal_) || QFileInfo(journal_).isSymLink())
     fail(members_.front().target,
          QStringLiteral("Ein früheres, unterbrochenes Schreiben dieser Dateien ist noch nicht ausgebessert"));
   for (Member& m : members_)
-    if (const QString why = keepBeside(m); !why.isEmpty()) fail(m.target, why);
+    if (const QString why = chooseBackup(m); !why.isEmpty()) fail(m.target, why);
   std::vector<FileSetMember> written;
-  for (const Member& m : members_) written.push_back({m.file->writtenPath(), m.file->fileName(), m.backup});
-  if (const QString why = WriteFileSetJournal(journal, written); !why.isEmpty()) fail(journal, why);
-  journal_ = journal;
+  for (const Member& m : members_)
+    written.push_back({QFileInfo(m.target).absoluteFilePath(), m.file->fileName(), m.backup});
+  if (const QString why = WriteFileSetJournal(journal_, written); !why.isEmpty()) fail(journal_, why);
+  journalWritten_ = true;
+  for (Member& m : members_)
+    if (const QString why = keepBeside(m); !why.isEmpty()) fail(m.target, why);
   for (Member& m : members_) {
     if (m.old == Old::ToMove) {
       if (std::rename(Native(m.file->writtenPath()).constData(), Native(m.backup).constData()) != 0)
@@ -134,25 +142,27 @@ void ReplacingFileSet::putInPlace(FileSetMend& mended) {
     }
     if (!m.file->moveIntoPlace()) fail(m.target, m.file->lastError());
     m.placed = true;
-    if (Probe()) Probe()(m.target);
+    ProbeFileSet(m.target);
   }
   settled_ = true;
   for (Member& m : members_)
     if (m.old == Old::Linked || m.old == Old::Moved) ::unlink(Native(m.backup).constData());
   DropFileSetJournal(journal_);
+  release();
 }
 
 void ReplacingFileSet::undo(Member& m) {
   const QByteArray path = Native(m.file->writtenPath());
   const QByteArray backup = Native(m.backup);
   bool restored = true;
+  if (m.old == Old::ToMove) m.old = Old::None;  // the old file never left its place
   if (m.placed && m.old == Old::None)
     ::unlink(path.constData());  // there was no file before
   else if (m.placed || m.old == Old::Moved)
     restored = std::rename(backup.constData(), path.constData()) == 0;
   else if (m.old == Old::Linked)
     ::unlink(backup.constData());
-  if (!m.placed) m.file->cancelWriting();
+  if (!m.placed && !m.file->fileName().isEmpty()) m.file->cancelWriting();
   m.placed = false;
   if (restored) {
     m.old = Old::None;
@@ -163,7 +173,8 @@ void ReplacingFileSet::undo(Member& m) {
 void ReplacingFileSet::fail(const QString& target, const QString& reason) {
   for (Member& m : members_) undo(m);
   settled_ = true;  // an old file that stays under its second name is left there
-  if (!journal_.isEmpty()) DropFileSetJournal(journal_);
+  if (journalWritten_) DropFileSetJournal(journal_);
+  release();
   throw OrvenilError(kErrDeviceIoError, FileNotWrittenMessage(target, reason) + QLatin1Char('\n') + keptText());
 }
 

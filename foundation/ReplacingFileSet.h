@@ -13,14 +13,14 @@
 // old file itself is renamed to its second name just before its new file
 // takes its place.
 //
-// A program killed between these renames leaves some files new and some
-// old, the old version of each file already replaced under "<name>.bisher"
-// and the temporary files "<name>.XXXXXX" not yet renamed. So before the
-// first rename a journal beside the set says what the set is about to
-// become (see FileSetJournal.h); the next commit of the set, or the next
-// start, finishes the set or puts the old one back and says which. Nothing
-// else runs between the renames, which keeps that moment as short as the
-// system allows.
+// A program killed at any step leaves some files new and some old, the old
+// version of each file already replaced under "<name>.bisher" and the
+// temporary files "<name>.XXXXXX" not yet renamed. So each temporary file is
+// noted for the next start as soon as it is made, and before the first link
+// a journal beside the set says what the set is about to become (see
+// FileSetJournal.h); the next commit of the set, or the next start, finishes
+// the set or puts the old one back and says which. Nothing else runs between
+// the renames, which keeps that moment as short as the system allows.
 //
 // Instances of the program put the same set in place one after the other:
 // the renames run under the set's lock file "<first file>.lock".
@@ -38,7 +38,8 @@ namespace orv {
 class ReplacingFileSet {
  public:
   // Opens a temporary file beside each target; throws OrvenilError naming
-  // the first one that cannot be made (nothing is replaced).
+  // the first one that cannot be made or that is another user's link
+  // (nothing is replaced).
   explicit ReplacingFileSet(const QStringList& targets);
   // A set not committed leaves the old files as they were and removes its
   // temporary files.
@@ -65,28 +66,29 @@ class ReplacingFileSet {
     QString backup;       // the old file's second name
     Old old = Old::None;  // None: no old file, or it stays at its place alone
     bool placed = false;  // the new file stands at the target
+    NotedTemporary noted;  // the temporary file locked and noted while it is written
   };
   // commit() under the set's lock; mended tells what an earlier commit of
   // the set left and was mended.
   void putInPlace(FileSetMend& mended);
-  // Gives the old file at m's place its second name (or picks the name it
-  // is to be renamed to); "" when done or when there is no old file, else
-  // why not.
+  // Picks the second name of the old file at m's place; "" when done or when
+  // there is no old file, else why not.
+  QString chooseBackup(Member& m);
+  // Gives the old file its second name as a hard link (or leaves it to be
+  // renamed there); "" when done, else why not.
   QString keepBeside(Member& m);
   // Gives m its old state back; an old file that cannot be renamed back
   // keeps its second name (the message names it).
   void undo(Member& m);
   // What the folder holds after a failure, with the files named.
   QString keptText() const;
+  // Lets go of the temporary files and clears what is left of them.
+  void release();
 
   std::vector<Member> members_;
-  QString journal_;       // written down before the first rename
-  bool settled_ = false;  // committed, or given back its old state
+  QString journal_;              // written down before the first link
+  bool journalWritten_ = false;  // this commit's journal is in place
+  bool settled_ = false;         // committed, or given back its old state
 };
-
-// Said with its path each time a file of a set has been put in place; a
-// test stops the program there to see what a program ended between the
-// renames leaves behind.
-void SetFileSetProbe(std::function<void(const QString& path)> probe);
 
 }  // namespace orv

@@ -1,5 +1,7 @@
 #include "io/ExportJob.h"
 
+#include <QFileInfo>
+
 #include "foundation/NumberText.h"
 #include "foundation/OrvenilError.h"
 #include "foundation/TextTokens.h"
@@ -124,6 +126,12 @@ ExportOutput::ExportOutput(const QString& path) {
     throw OrvenilError(kErrPathFileAccess, QStringLiteral("Die Datei ") + path +
                                                QStringLiteral(" kann nicht angelegt werden: ") +
                                                file_.lastError());
+  if (const QString why = noted_.begin(FileSetJournalPath(QFileInfo(path).absoluteFilePath()), path, file_.fileName(),
+                                          file_.handle()); !why.isEmpty()) {
+    file_.cancelWriting();
+    throw OrvenilError(kErrPathFileAccess,
+                       QStringLiteral("Die Datei ") + path + QStringLiteral(" kann nicht angelegt werden: ") + why);
+  }
   buffer_.reserve(kFlushSize + 4096);
 }
 
@@ -147,11 +155,13 @@ void ExportOutput::flush() {
 void ExportOutput::close() {
   flush();
   if (!file_.commit()) fail();
+  noted_.end();
 }
 
 void ExportOutput::fail() {
   const QString why = file_.lastError();
   file_.cancelWriting();
+  noted_.end();
   throw OrvenilError(kErrDeviceIoError, QStringLiteral("Die Datei ") + file_.target() +
                                             QStringLiteral(" konnte nicht geschrieben werden: ") + why);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/FileSetJournal.h"
 #include "foundation/ReplacingFile.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ProgressWindow.h"
@@ -51,6 +52,7 @@ class ExportOutput {
  private:
   void flush();
   [[noreturn]] void fail();
+  NotedTemporary noted_;  // a kill before close() leaves nothing for good
   ReplacingFile file_;
   QByteArray buffer_;
 };

@@ -14,17 +14,22 @@ QString VesselPointName(const QString& point) {
   return name.left(4) + name.mid(6);
 }
 
-int WriteVesselSet(const ExportJob& job, const QString& importHeader) {
+QStringList VesselSetPaths(const QString& csvPath) {
   // Only the final ".csv" gives way to the other extensions: a folder named
   // "x.csv" stays as it is.
+  const QString stem = csvPath.endsWith(QStringLiteral(".csv")) ? csvPath.chopped(4) : csvPath;
+  return {csvPath, stem + QStringLiteral(".pkt"), stem + QStringLiteral(".lne")};
+}
+
+int WriteVesselSet(const ExportJob& job, const QString& importHeader) {
   // The csv header says the target positions are RD83.
   RequirePositionsIn(job.targetEllipsoid, {QStringLiteral("Bessel")}, true, QStringLiteral("Der Kalkschiff-Satz"),
                      QStringLiteral("RD83"));
-  const QString stem = job.path.endsWith(QStringLiteral(".csv")) ? job.path.chopped(4) : job.path;
   // The three files are put in place together, or none: the .lne of an
   // older trip beside the new .csv would name points it does not hold.
-  const QString pktPath = stem + QStringLiteral(".pkt"), lnePath = stem + QStringLiteral(".lne");
-  ReplacingFileSet files({job.path, pktPath, lnePath});
+  const QStringList paths = VesselSetPaths(job.path);
+  const QString &pktPath = paths[1], &lnePath = paths[2];
+  ReplacingFileSet files(paths);
   TextLineWriter csv(files, job.path), pkt(files, pktPath), lne(files, lnePath);
   csv.writeLine(importHeader + QStringLiteral(";Y(RD83);X(RD83)"));
 

@@ -3,6 +3,7 @@
 // (.csv), the marked points (.pkt) and the lines between consecutive marked
 // points (.lne), all three in id order.
 #include <QString>
+#include <QStringList>
 
 #include "io/ExportJob.h"
 
@@ -14,6 +15,9 @@ namespace orv {
 // line of the last vessel import.
 // Returns the number of target coordinates missing in the points left out.
 int WriteVesselSet(const ExportJob& job, const QString& importHeader);
+
+// The three files of the set whose .csv is csvPath.
+QStringList VesselSetPaths(const QString& csvPath);
 
 // The point name of the .pkt and .lne files: "12.05.2021 10:11:12" gives
 // "120521.101112".

@@ -62,9 +62,12 @@ bool ChooseExportFile(CommonDialog& CommonDialog2, const CommonDialog& CommonDia
     state.ExportDatei =
         MapSharedFolderPath(ExportFileName(CommonDialog2.FileName, CommonDialog2.FilterIndex));
     if (state.ExportDatei.isEmpty()) return false;
-    // Yes keeps the old file until the new one is complete: the writers
-    // replace it only then.
-    if (MayReplaceFile(state.ExportDatei)) return true;
+    // Yes keeps the old files until the new ones are complete: the writers
+    // replace them only then. Every file a format replaces is asked for:
+    // the vessel set's .pkt and .lne as well.
+    if (MayReplaceFiles(CommonDialog2.FilterIndex == kExportVessel ? VesselSetPaths(state.ExportDatei)
+                                                                   : QStringList{state.ExportDatei}))
+      return true;
   }
 }
 

@@ -5,9 +5,12 @@
 
 namespace orv {
 
-bool MayReplaceFile(const QString& path) {
-  if (!FileExists(path)) return true;
-  return Dialogs().messageBox(QStringLiteral("Datei schon vorhanden! Überschreiben?    \n") + path,
+bool MayReplaceFiles(const QStringList& paths) {
+  QStringList there;
+  for (const QString& path : paths)
+    if (FileExists(path)) there << path;
+  if (there.isEmpty()) return true;
+  return Dialogs().messageBox(QStringLiteral("Datei schon vorhanden! Überschreiben?    \n") + there.join(QLatin1Char('\n')),
                               MsgButtons::YesNo, MsgIcon::Question,
                               QStringLiteral("Datei überschreiben?")) == MsgResult::Yes;
 }

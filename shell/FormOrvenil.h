@@ -46,6 +46,7 @@ struct FormOrvenilFolders {
   QString programFolder;   // the executable's folder (help page)
   QString databaseFolder;  // system tables, grids, geoid models
   QString tempFolder;      // temporary databases
+  QString stateFolder;     // what outlives a reboot: notes of file sets being written ("": none)
   QString cacheFolder;     // NTv2 caches that cannot stand beside their grid (made 0700)
 };
 

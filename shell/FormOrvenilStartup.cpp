@@ -47,9 +47,9 @@ void FormOrvenil::Form_Load() {
     }
   });
   // Sets of files a killed program left half renamed are finished or put
-  // back; the temporary folder notes where they are.
+  // back; the state folder notes where they are.
   SkipFailingStep("Unterbrochene Dateisätze ausbessern", [&] {
-    SetFileSetNoteFolder(folders_.tempFolder);
+    SetFileSetNoteFolder(folders_.stateFolder);
     for (const FileSetMend& m : MendFileSetsLeftOpen())
       Dialogs().messageBox(m.text, MsgButtons::Ok, m.icon, kProgramTitle);
   });

@@ -25,6 +25,7 @@ class MainWindowTest : public ::testing::Test {
     folders.programFolder = root.path() + "/Programm/";
     folders.databaseFolder = folders.programFolder + "Orvenil-Datenbanken/";
     folders.tempFolder = root.path() + "/Temp/";
+    folders.stateFolder = root.path() + "/Zustand/";
     folders.cacheFolder = root.path() + "/Cache/";
     orv::ResetProgramState();
     orv::ResetLocaleSwitch();
