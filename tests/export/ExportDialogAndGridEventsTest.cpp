@@ -60,6 +60,19 @@ TEST_F(ExportTest, DialogHeightChoiceAndTickOrder) {
   EXPECT_EQ(State().SpeichernSpalten, "Punkt,Punkt,sXe,sZeZiel,sYe,Geoidundulation");
 }
 
+// A preset writes what its name says: the degree presets write degrees.
+TEST_F(ExportTest, PresetsSelectTheColumnsTheirNamesSay) {
+  FormOrvenilExport dialog(DatenColumnNames());
+  const struct {
+    int preset;
+    QStringList columns;
+  } cases[] = {{4, {"Punkt", "C", "BgDez", "LgDez"}}, {12, {"Punkt", "C", "BgDezZiel", "LgDezZiel"}}};
+  for (const auto& c : cases) {
+    dialog.ComboExportLage->SetListIndex(c.preset);
+    EXPECT_EQ(dialog.OutputOrder(), c.columns) << dialog.ComboExportLage->Text().toStdString();
+  }
+}
+
 TEST_F(ExportTest, WebMapMarkerFollowsTheUsersRow) {
   fill(
       {{{"Punkt", "P1"}, {"BgDez", "50.1"}, {"LgDez", "12.1"}, {"BgDezZiel", "51.5"}, {"LgDezZiel", "13.25"}},
