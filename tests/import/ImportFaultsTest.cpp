@@ -35,6 +35,7 @@ TEST_F(ImportTest, BadLinesStopWithTheirFileAndLineAndKeepTheRowsBefore) {
       {"2 K2 4512345.5 1e999 101.5", "Format: [P C X Y H] nicht vorgefunden!"},
       {"2 K2 4512345.5", "Format: [P C X Y H] nicht vorgefunden!"},
       {"2 K2 4512345.5 5712345.678 12,5", "Format: [P C X Y H] nicht vorgefunden!"},
+      {"2 K2 " + QString(2000000, 'x'), "Die Zeile ist länger als 1 MB"},
   };
   for (const Case& c : cases) {
     const QString path = writeFile("bad.txt", {kGood, c.bad, "3 K3 4512345.678 5712345.678 101.5"});
@@ -229,7 +230,7 @@ TEST_F(ImportTest, LfFileKeepsItsNameAndItsCopyGoesAtTheEnd) {
 // A huge line is shown cut in the message, with its line number.
 TEST_F(ImportTest, HugeBadLineIsShownCut) {
   startWithTables(false);
-  const QString path = writeFile("riesig.txt", {kGood, "2 K2 " + QString(2000000, 'x')});
+  const QString path = writeFile("riesig.txt", {kGood, "2 K2 " + QString(500000, 'x')});
   runImport(path, 1, kGaussKrueger, [&] { dialogs->expectMessage("', Zeile 2:\n2\tK2\txxx"); });
   EXPECT_TRUE(dialogs->allDone());
   EXPECT_LT(dialogs->messageTexts().value(0).size(), 1000);
