@@ -49,7 +49,8 @@ void BlankSeparatedFields(QString& line) {
 // looks like a number) is its text: the quotes go, a doubled one inside is
 // one. Fields at TAB.
 void UnquoteFields(QString& line) {
-  if (!line.contains(u'"')) return;
+  // Most lines have no field that begins with a quote (a seconds mark ends one).
+  if (!line.startsWith(u'"') && !line.contains(QLatin1String("\t\""))) return;
   QString out;
   out.reserve(line.size());
   bool first = true;
