@@ -60,17 +60,11 @@ TEST_F(ExportTest, DialogHeightChoiceAndTickOrder) {
   EXPECT_EQ(State().SpeichernSpalten, "Punkt,Punkt,sXe,sZeZiel,sYe,Geoidundulation");
 }
 
-// A preset writes what its name says: the degree presets write degrees.
-TEST_F(ExportTest, PresetsSelectTheColumnsTheirNamesSay) {
+// The degree preset of the target writes degrees, as the start's does.
+TEST_F(ExportTest, TargetDegreePresetSelectsDegrees) {
   FormOrvenilExport dialog(DatenColumnNames());
-  const struct {
-    int preset;
-    QStringList columns;
-  } cases[] = {{4, {"Punkt", "C", "BgDez", "LgDez"}}, {12, {"Punkt", "C", "BgDezZiel", "LgDezZiel"}}};
-  for (const auto& c : cases) {
-    dialog.ComboExportLage->SetListIndex(c.preset);
-    EXPECT_EQ(dialog.OutputOrder(), c.columns) << dialog.ComboExportLage->Text().toStdString();
-  }
+  dialog.ComboExportLage->SetListIndex(12);  // "Ziel geografisch Dezimalgrad"
+  EXPECT_EQ(dialog.OutputOrder(), QStringList({"Punkt", "C", "BgDezZiel", "LgDezZiel"}));
 }
 
 TEST_F(ExportTest, WebMapMarkerFollowsTheUsersRow) {

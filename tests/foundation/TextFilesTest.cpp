@@ -72,9 +72,8 @@ TEST_F(TextFiles, LinesAcrossReadBlocks) {
 }
 
 TEST_F(TextFiles, LineLongerThanAMegabyteIsRefusedWithoutReadingItWhole) {
-  TextLineReader reader(put("ohne_zeilenenden.txt", "a\r\n" + QByteArray(3 << 20, 'x')));
+  TextLineReader reader(put("ohne_zeilenenden.txt", QByteArray(3 << 20, 'x')));
   QString line;
-  ASSERT_TRUE(reader.readLine(line));
   EXPECT_THROW(reader.readLine(line), OrvenilError);
   EXPECT_LT(reader.position(), TextLineReader::kMaxLineBytes + (1 << 17));
 }

@@ -72,6 +72,7 @@ TEST_F(ImportTest, HeightMergeReadsTheHeightWhereTheFormatHasIt) {
     dialogs->clearRecords();
     runImport(writeFile("hoehen.txt", c.lines), c.filter, kHeightsOnly, [&] { dialogs->expectMessage(c.message); });
     EXPECT_TRUE(dialogs->allDone()) << what << dialogs->messageTexts().join("|").toStdString();
+    EXPECT_FALSE(dialogs->messageTexts().join("").contains("ohne Zahl")) << what;
     QMap<QString, QMap<QString, QString>> merged;
     for (const auto& row : rows()) merged[row["Punkt"].trimmed()] = row;
     ASSERT_EQ(merged.size(), 4);
