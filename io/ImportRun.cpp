@@ -213,9 +213,9 @@ bool ImportRun::readComputeStoreBlock() {
 // most `limit` lines, skipped ones included, so that a file of many empty
 // lines takes no more memory than one of as many points, and the lines of
 // about kBlockBytes of the file. Ends at the end of the file, at the line
-// cap and at a line that stops the import. An error
-// while reading a line (one longer than 1 MB among them) stops the import at
-// that line: the rows read before it are stored before the error is told.
+// cap and at a line that stops the import. An error while reading a line
+// (one longer than 1 MB among them) stops the import at that line: the rows
+// read before it are stored before the error is told.
 void ImportRun::readBlock(LineBlock& block, size_t limit) {
   block.used = 0;
   const qint64 start = reader_.position();
