@@ -37,12 +37,45 @@ bool TabIsOneMoreSeparator(QStringView line) {
   return false;
 }
 
+// The quote that closes a quoted field opening at `open` (a doubled quote
+// inside is none), -1 for none.
+qsizetype QuoteEnd(const QChar* text, qsizetype size, qsizetype open) {
+  for (qsizetype i = open + 1; i < size; ++i) {
+    if (text[i] != u'"') continue;
+    if (i + 1 < size && text[i + 1] == u'"') {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+  return -1;
+}
+
+// Every blank a TAB, but those inside a quoted field: one that opens with a
+// double quote at a field's start and closes with one at the field's end.
+void BlanksToTabs(QString& line) {
+  if (!line.contains(u'"')) {
+    line.replace(u' ', u'\t');
+    return;
+  }
+  QChar* text = line.data();
+  const qsizetype size = line.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    if (text[i] == u' ') {
+      text[i] = QLatin1Char('\t');
+    } else if (text[i] == u'"' && (i == 0 || text[i - 1] == u'\t')) {
+      const qsizetype end = QuoteEnd(text, size, i);
+      if (end >= 0 && (end + 1 == size || text[end + 1] == u' ')) i = end;
+    }
+  }
+}
+
 // The fields of a blank-separated line at TABs: blanks collapsed, and every
 // blank a separator unless TABs separate the line.
 void BlankSeparatedFields(QString& line) {
   if (line.contains(u'\t') && TabIsOneMoreSeparator(line)) line.replace(u'\t', u' ');
   CollapseBlanks(line);
-  if (!line.contains(u'\t')) line.replace(u' ', u'\t');
+  if (!line.contains(u'\t')) BlanksToTabs(line);
 }
 
 // A field wholly enclosed in double quotes (as GIS tools quote text that
@@ -162,20 +195,6 @@ qsizetype JoinSigns(QChar* text, qsizetype size, char16_t sign, JoinPart part, c
     text[w++] = text[i++];
   }
   return w;
-}
-
-// The quote that closes a quoted field opening at `open` (a doubled quote
-// inside is none), -1 for none.
-qsizetype QuoteEnd(const QChar* text, qsizetype size, qsizetype open) {
-  for (qsizetype i = open + 1; i < size; ++i) {
-    if (text[i] != u'"') continue;
-    if (i + 1 < size && text[i + 1] == u'"') {
-      ++i;
-      continue;
-    }
-    return i;
-  }
-  return -1;
 }
 
 // The separator of a csv line: the one its file named, else TAB where the
