@@ -23,6 +23,13 @@
 namespace {
 const auto kGaussKrueger = [](orv::FormOrvenilSystemAuswahl& d) { d.Startsys->select(1); };
 const QString kGood = "1 K1 4512345.678 5712345.678 101.5";
+// AddressSanitizer holds freed memory back for a while: the peak of resident
+// memory then tells little of what a run held at once.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedMemoryHeldBack = true;
+#else
+constexpr bool kFreedMemoryHeldBack = false;
+#endif
 }  // namespace
 
 TEST_F(ImportTest, BadLinesStopWithTheirFileAndLineAndKeepTheRowsBefore) {
@@ -203,6 +210,7 @@ TEST_F(ImportTest, LinesAreReadInBoundedBlocks) {
   cases[0].lines << "2 K2 4512345.678 5712345.678 101.5";
   for (int i = 0; i < 1000; ++i) cases[1].lines << QString("%1 K 4512345.678 5712345.678 1 ").arg(i) + QString(100000, 'x');
   for (Case& c : cases) {
+    if (kFreedMemoryHeldBack && c.rows == 1000) continue;  // the freed long lines stay resident
     const QString path = writeFile("block.txt", c.lines);
     c.lines.clear();
     QFile clearRefs("/proc/self/clear_refs");  // "5" resets the peak of resident memory
