@@ -10,7 +10,12 @@ namespace {
 constexpr qsizetype kBlockSize = 1 << 16;
 // What is read first after a seek: a page, enough for a few lines.
 constexpr qsizetype kSoughtBlockSize = 1 << 12;
+
+[[noreturn]] void ThrowLineTooLong() {
+  throw OrvenilError(kErrTypeMismatch, QStringLiteral("Die Zeile ist länger als 1 MB und wird nicht gelesen "
+                                                      "(eine Datei ohne Zeilenenden?)."));
 }
+}  // namespace
 
 TextLineReader::TextLineReader(const QString& path) { open(path); }
 
@@ -70,6 +75,7 @@ bool TextLineReader::readLine(QString& line) {
       if (pending.isEmpty()) {
         line = DecodeWindows1252(p + pos_, i - pos_);
       } else {
+        if (pending.size() + (i - pos_) > kMaxLineBytes) ThrowLineTooLong();
         pending.append(p + pos_, i - pos_);
         line = DecodeWindows1252(pending);
       }
@@ -80,6 +86,7 @@ bool TextLineReader::readLine(QString& line) {
     }
     pending.append(p + pos_, len_ - pos_);
     pos_ = len_;
+    if (pending.size() > kMaxLineBytes) ThrowLineTooLong();
     if (!fill()) {
       line = DecodeWindows1252(pending);
       lineEnded_ = false;

@@ -18,8 +18,14 @@ class TextLineReader {
   bool isOpen() const { return file_.isOpen(); }
   void close();
 
+  // No line of a text file the program reads comes near this many bytes
+  // (values are at most 255 characters); a file without line ends does.
+  static constexpr qsizetype kMaxLineBytes = 1 << 20;
+
   // The next line; false (line untouched) at the end of the file. A read
-  // error of the device throws OrvenilError.
+  // error of the device throws OrvenilError, and so does a line longer than
+  // kMaxLineBytes, as soon as that many bytes of it are read (it is never
+  // held whole; the reading ends there).
   bool readLine(QString& line);
   // False when the line readLine returned last had no line end (the last
   // line of the file).

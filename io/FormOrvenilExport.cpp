@@ -43,7 +43,7 @@ const std::vector<ExportPreset>& ExportPresets() {
       {"Eingabe LGO Geodetic", "1;9;10;5", true},
       {"Ziel verebnet", "1;2;18;19", true},
       {"Ziel geografisch", "1;2;24;25", true},
-      {"Ziel geografisch Dezimalgrad", "1;2;31;32", true},
+      {"Ziel geografisch Dezimalgrad", "1;2;29;30", true},
       {"Ziel geozentrisch", "1;2;21;22;23", true},
       {"Ziel Kalkschiff Brisa", "1;2;18;19", true},
       {"Ziel Kalkschiff Vorsel", "1;2;18;19;20", true},

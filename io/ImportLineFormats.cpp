@@ -18,8 +18,84 @@ constexpr char16_t kEnDash = 0x2013;
 // Two blanks become one until none follow each other; blanks trimmed.
 void CollapseBlanks(QString& line) { line = TrimSpacesFast(line); }
 
-void BlanksToTabsUnlessTabbed(QString& line) {
-  if (!line.contains(u'\t')) line.replace(u' ', u'\t');
+// Is a TAB of the line one more separator beside its blanks? A line
+// separated by TABs keeps blanks inside its fields (an angle "52 30 15.5"),
+// and its first field, the point number, holds none; a blank-separated line
+// with a TAB an editor put in, or one at its end, has blanks in the text
+// before its first TAB.
+bool TabIsOneMoreSeparator(QStringView line) {
+  qsizetype i = 0;
+  while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
+  bool blank = false;
+  for (; i < line.size() && line[i] != u'\t'; ++i) {
+    if (line[i] != u' ') {
+      if (blank) return true;
+    } else {
+      blank = true;
+    }
+  }
+  return false;
+}
+
+// The quote that closes a quoted field opening at `open` (a doubled quote
+// inside is none), -1 for none.
+qsizetype QuoteEnd(const QChar* text, qsizetype size, qsizetype open) {
+  for (qsizetype i = open + 1; i < size; ++i) {
+    if (text[i] != u'"') continue;
+    if (i + 1 < size && text[i + 1] == u'"') {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+  return -1;
+}
+
+// Every blank a TAB, but those inside a quoted field: one that opens with a
+// double quote at a field's start and closes with one at the field's end.
+void BlanksToTabs(QString& line) {
+  if (!line.contains(u'"')) {
+    line.replace(u' ', u'\t');
+    return;
+  }
+  QChar* text = line.data();
+  const qsizetype size = line.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    if (text[i] == u' ') {
+      text[i] = QLatin1Char('\t');
+    } else if (text[i] == u'"' && (i == 0 || text[i - 1] == u'\t')) {
+      const qsizetype end = QuoteEnd(text, size, i);
+      if (end >= 0 && (end + 1 == size || text[end + 1] == u' ')) i = end;
+    }
+  }
+}
+
+// The fields of a blank-separated line at TABs: blanks collapsed, and every
+// blank a separator unless TABs separate the line.
+void BlankSeparatedFields(QString& line) {
+  if (line.contains(u'\t') && TabIsOneMoreSeparator(line)) line.replace(u'\t', u' ');
+  CollapseBlanks(line);
+  if (!line.contains(u'\t')) BlanksToTabs(line);
+}
+
+// A field wholly enclosed in double quotes (as GIS tools quote text that
+// looks like a number) is its text: the quotes go, a doubled one inside is
+// one. Fields at TAB.
+void UnquoteFields(QString& line) {
+  // Most lines have no field that begins with a quote (a seconds mark ends one).
+  if (!line.startsWith(u'"') && !line.contains(QLatin1String("\t\""))) return;
+  QString out;
+  out.reserve(line.size());
+  bool first = true;
+  for (const QStringView field : QStringView(line).tokenize(u'\t')) {
+    if (!first) out += u'\t';
+    first = false;
+    if (field.size() >= 2 && field.front() == u'"' && field.back() == u'"')
+      out += field.sliced(1, field.size() - 2).toString().replace(QLatin1String("\"\""), QLatin1String("\""));
+    else
+      out += field;
+  }
+  line = out;
 }
 
 // Does the text begin with a number (after blanks)?
@@ -121,20 +197,6 @@ qsizetype JoinSigns(QChar* text, qsizetype size, char16_t sign, JoinPart part, c
   return w;
 }
 
-// The quote that closes a quoted field opening at `open` (a doubled quote
-// inside is none), -1 for none.
-qsizetype QuoteEnd(const QChar* text, qsizetype size, qsizetype open) {
-  for (qsizetype i = open + 1; i < size; ++i) {
-    if (text[i] != u'"') continue;
-    if (i + 1 < size && text[i + 1] == u'"') {
-      ++i;
-      continue;
-    }
-    return i;
-  }
-  return -1;
-}
-
 // The separator of a csv line: the one its file named, else TAB where the
 // line holds one outside quoted fields, else ";" where it holds one, else ",".
 QChar CsvSeparator(QStringView line, const ImportLineState& state) {
@@ -168,10 +230,9 @@ bool NamesSeparator(QStringView line, QChar& separator) {
   return true;
 }
 
-// The closing quote of a quoted field that opens at `open`, when blanks and
-// then a separator (or the line's end) follow it; -1 for none.
-qsizetype ClosingQuote(const QChar* text, qsizetype size, qsizetype open, char16_t separator) {
-  const qsizetype i = QuoteEnd(text, size, open);
+// The closing quote `i` of a quoted field, when blanks and then a separator
+// (or the line's end) follow it; -1 for none.
+qsizetype ClosingQuote(const QChar* text, qsizetype size, qsizetype i, char16_t separator) {
   if (i < 0) return -1;
   qsizetype j = i + 1;
   while (j < size && text[j] == u' ') ++j;
@@ -181,8 +242,11 @@ qsizetype ClosingQuote(const QChar* text, qsizetype size, qsizetype open, char16
 // Splits a csv line at its separator into TAB-separated fields, in place:
 // quotes of a quoted field go (a doubled one stays once), any other quote
 // goes; blanks at the line's ends go, a run of blanks inside becomes one
-// "_", and in a ";" or TAB line the blanks beside a separator go.
-void SplitCsvFields(QString& line, QChar separatorChar) {
+// "_", and in a ";" or TAB line the blanks beside a separator go. A TAB
+// inside a quoted field is a blank there. False when a field opens a quote
+// that the line never closes (a cell with a line break goes on in the next
+// line).
+bool SplitCsvFields(QString& line, QChar separatorChar) {
   const char16_t separator = separatorChar.unicode();
   const bool semicolon = separator != u',';
   const qsizetype size = line.size();
@@ -206,11 +270,15 @@ void SplitCsvFields(QString& line, QChar separatorChar) {
       fieldStart = true;
       continue;
     } else if (c == u'"') {
-      if (fieldStart) closing = ClosingQuote(text, size, i, separator);
+      if (fieldStart) {
+        const qsizetype end = QuoteEnd(text, size, i);
+        if (end < 0) return false;
+        closing = ClosingQuote(text, size, end, separator);
+      }
       fieldStart = false;
       continue;
     }
-    if (c == u' ') {
+    if (c == u' ' || (c == u'\t' && closing >= 0)) {
       pendingBlank = !dropBlanks;
       continue;
     }
@@ -221,6 +289,7 @@ void SplitCsvFields(QString& line, QChar separatorChar) {
     fieldStart = c == u'\t' && closing < 0;
   }
   line.truncate(w);
+  return true;
 }
 
 // Field n (1-based) of a TAB-separated line; empty when the line has fewer.
@@ -293,32 +362,43 @@ bool ReadNumberFields(QString& line, int first, int last, QString* refusal) {
 
 // Geograf lines take numbers with the decimal point alone.
 void NormaliseGeograf(QString& line) {
-  CollapseBlanks(line);
-  BlanksToTabsUnlessTabbed(line);
+  BlankSeparatedFields(line);
+  UnquoteFields(line);
   EnDashesAsMinus(line);
+}
+
+// Are the fields of a csv line's first line column names? Its coordinate
+// fields hold no numbers (the hemisphere letters of an angle go first, as
+// the geographic import removes them: N52.5 and E13.25 are numbers); where
+// heights alone are read, its height holds none.
+bool NamesColumns(const QString& line, const ImportLineState& state) {
+  const int offset = state.customCoords ? 1 : 0;
+  if (state.heightsOnly) return !StartsWithNumber(GetToken(line, 5 + offset, kTab));
+  return !StartsWithNumber(WithoutHemisphereLetters(GetToken(line, 3 + offset, kTab))) &&
+         !StartsWithNumber(WithoutHemisphereLetters(GetToken(line, 4 + offset, kTab)));
 }
 
 LineDecision NormaliseCsv(QString& line, ImportLineState& state, QString* refusal) {
   if (!state.csvLineSeen && state.csvSeparator.isNull() && NamesSeparator(line, state.csvSeparator))
     return LineDecision::Skip;
-  SplitCsvFields(line, CsvSeparator(line, state));
+  if (!SplitCsvFields(line, CsvSeparator(line, state))) {
+    if (refusal)
+      *refusal = QStringLiteral("Ein Feld beginnt mit einem Anführungszeichen, das in dieser Zeile nicht "
+                                "geschlossen wird (eine Zelle mit Zeilenumbruch?).");
+    return LineDecision::Refuse;
+  }
   if (state.customCoords) line = GetToken(line, 1, kTab) + kTab + line;
-  // A first line whose coordinate fields hold no numbers (column names,
-  // most likely) is skipped, and counted so that the user hears of it.
-  // The hemisphere letters of an angle go first, as the geographic
-  // import removes them: N52.5 and E13.25 are numbers.
+  // A first line of column names is skipped, and counted so that the user
+  // hears of it.
   const bool first = !state.csvLineSeen;
   state.csvLineSeen = true;
-  const int offset = state.customCoords ? 1 : 0;
-  if (first && !StartsWithNumber(WithoutHemisphereLetters(GetToken(line, 3 + offset, kTab))) &&
-      !StartsWithNumber(WithoutHemisphereLetters(GetToken(line, 4 + offset, kTab))))
-    return LineDecision::SkipCounted;
+  if (first && NamesColumns(line, state)) return LineDecision::SkipCounted;
   return ReadNumberFields(line, FirstNumberField(line), 5, refusal) ? LineDecision::Use : LineDecision::Refuse;
 }
 
 void NormalisePblhTab(QString& line) {
-  CollapseBlanks(line);
-  BlanksToTabsUnlessTabbed(line);
+  BlankSeparatedFields(line);
+  UnquoteFields(line);
   line = GetToken(line, 1, kTab) + kTab + line;
   EnDashesAsMinus(line, 3);
 }
@@ -326,6 +406,7 @@ void NormalisePblhTab(QString& line) {
 LineDecision NormaliseVesselA(QString& line, QString* refusal) {
   line.replace(u';', u'\t');
   line = TrimBlanks(line);
+  UnquoteFields(line);
   if (!ReadNumberFields(line, 2, 3, refusal)) return LineDecision::Refuse;
   if (GetToken(line, 2, kTab) == QLatin1String("0") || GetToken(line, 3, kTab) == QLatin1String("0"))
     return LineDecision::SkipCounted;
@@ -335,6 +416,7 @@ LineDecision NormaliseVesselA(QString& line, QString* refusal) {
 LineDecision NormaliseVesselB(QString& line, ImportLineState& state, const QString& importFileName) {
   line.replace(u',', u'\t');
   line = TrimBlanks(line);
+  UnquoteFields(line);
   const QString latitude = NumberText(Val(GetToken(line, 1, kTab)));
   const QString longitude = NumberText(Val(GetToken(line, 2, kTab)));
   if (line.startsWith(QLatin1String("Latitude"))) return LineDecision::Skip;

@@ -20,6 +20,9 @@ struct ImportLineState {
   bool customCoords = false;  // a line held "custom_coords"
   bool csvLineSeen = false;   // the first csv line (perhaps its column names) is past
   QChar csvSeparator;         // named by a spreadsheet's first line "sep=;"; null: each line's own
+  // Only point numbers and heights are read (the heights merge): a first
+  // csv line names columns when it holds no height.
+  bool heightsOnly = false;
   // Second vessel format: data lines accepted so far, and what its first
   // data line and the file name fixed.
   int vesselLines = 0;
@@ -85,8 +88,12 @@ QString LineForMessage(const QString& line);
 // (that line is skipped), else at TAB when it holds one (outside quotes),
 // else at ";" when it holds one, else at ","; a field that begins and ends
 // with a double quote is one field whatever it holds (a doubled quote inside
-// is one quote). In the coordinate fields of the Geograf, csv, PBLH TAB and
-// first vessel lines an en dash in front of a number is its minus sign. In those of a csv or first-vessel
+// is one quote, a TAB a blank); a line whose field opens a quote it never
+// closes is refused. In the blank-separated formats a TAB is one more
+// separator unless TABs separate the line's fields, and in every format a
+// field wholly enclosed in double quotes is its text. In the coordinate
+// fields of the Geograf, csv, PBLH TAB and first vessel lines an en dash in
+// front of a number is its minus sign. In those of a csv or first-vessel
 // line a decimal comma becomes the decimal point; where one of them holds a
 // comma, one with a "." is refused (a thousands point, or another
 // convention in the same line), its reason in *refusal. importFileName is

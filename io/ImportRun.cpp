@@ -36,6 +36,9 @@ namespace {
 constexpr qint64 kProgressIntervalMs = 200;
 constexpr size_t kBlockLines = 8192;
 constexpr size_t kFirstBlockLines = 1024;
+// A block also ends after this many bytes of the file: long lines (up to the
+// reader's 1 MB) fill fewer slots, so that three blocks under way stay small.
+constexpr qint64 kBlockBytes = 1 << 22;
 // Rows stored by one statement: far less work per row than one each.
 constexpr int kRowsPerInsert = 16;
 
@@ -208,13 +211,15 @@ bool ImportRun::readComputeStoreBlock() {
 // Reads the next block of lines, in file order: skip rules, line formats,
 // and for projected lines the format check and the zone. A block holds at
 // most `limit` lines, skipped ones included, so that a file of many empty
-// lines takes no more memory than one of as many points. Ends at the end
-// of the file, at the line cap and at a line that stops the import. An error
-// while reading a line stops the import at that line: the rows read before
-// it are stored before the error is told.
+// lines takes no more memory than one of as many points, and the lines of
+// about kBlockBytes of the file. Ends at the end of the file, at the line
+// cap and at a line that stops the import. An error while reading a line
+// (one longer than 1 MB among them) stops the import at that line: the rows
+// read before it are stored before the error is told.
 void ImportRun::readBlock(LineBlock& block, size_t limit) {
   block.used = 0;
-  while (!readingDone_ && block.used < limit) {
+  const qint64 start = reader_.position();
+  while (!readingDone_ && block.used < limit && reader_.position() - start < kBlockBytes) {
     const size_t before = block.used;
     try {
       if (!readLine(block)) break;

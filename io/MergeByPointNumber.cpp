@@ -33,8 +33,9 @@ namespace {
 
 const QString kTab = QStringLiteral("\t");
 
-[[noreturn]] void RefuseMergeLine(const QString& file, int lineNumber, const QString& reason) {
-  throw OrvenilError(kErrTypeMismatch, QStringLiteral("Datei '%1', Zeile %2: %3").arg(file).arg(lineNumber).arg(reason));
+[[noreturn]] void RefuseMergeLine(const QString& file, int lineNumber, const QString& reason,
+                                  int number = kErrTypeMismatch) {
+  throw OrvenilError(number, QStringLiteral("Datei '%1', Zeile %2: %3").arg(file).arg(lineNumber).arg(reason));
 }
 
 // Is the field a number as the import reads it (whole, decimal point)? An
@@ -84,6 +85,17 @@ bool MergeLine(QString& line, int filterIndex, ImportLineState& lineState, bool 
                         (appending ? QStringLiteral("Rechts- und Hochwert (nicht 0) und Höhe als Zahlen erwartet.")
                                    : QStringLiteral("Die Höhe \"%1\" ist keine Zahl.").arg(height)));
   return true;
+}
+
+// The next line of the merge file; a line the reader refuses (one too long
+// for any point file) is named by its number.
+bool ReadMergeLine(TextLineReader& reader, QString& line, const QString& file, int lineNumber) {
+  try {
+    return reader.readLine(line);
+  } catch (const OrvenilError& e) {
+    State().AktuelleZeile.clear();
+    RefuseMergeLine(file, lineNumber, e.description(), e.number());
+  }
 }
 
 // The target columns: every value of the last run's target system.
@@ -178,8 +190,11 @@ bool FormOrvenil::LoadMergeFile(bool appending) {
     throw OrvenilError(kErrFileNotFound, QStringLiteral("Datei '%1' nicht gefunden.").arg(s.ImportDatei));
   const int filterIndex = CommonDialog1.FilterIndex;
   ImportLineState lineState;
+  // Overwriting heights needs only point numbers and heights: a first line
+  // with a height is a point whatever its position fields hold.
+  lineState.heightsOnly = !appending;
   QString line;
-  for (int k = 1; reader.readLine(line); ++k) {
+  for (int k = 1; ReadMergeLine(reader, line, s.ImportDatei, k); ++k) {
     s.AktuelleZeile = line;
     ShowProgress(k, 0, s.AnzahlDatensaetze, true, QStringLiteral(" Zeilen eingelesen..."));
     QString stored = line;

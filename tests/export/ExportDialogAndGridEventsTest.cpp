@@ -60,6 +60,13 @@ TEST_F(ExportTest, DialogHeightChoiceAndTickOrder) {
   EXPECT_EQ(State().SpeichernSpalten, "Punkt,Punkt,sXe,sZeZiel,sYe,Geoidundulation");
 }
 
+// The degree preset of the target writes degrees, as the start's does.
+TEST_F(ExportTest, TargetDegreePresetSelectsDegrees) {
+  FormOrvenilExport dialog(DatenColumnNames());
+  dialog.ComboExportLage->SetListIndex(12);  // "Ziel geografisch Dezimalgrad"
+  EXPECT_EQ(dialog.OutputOrder(), QStringList({"Punkt", "C", "BgDezZiel", "LgDezZiel"}));
+}
+
 TEST_F(ExportTest, WebMapMarkerFollowsTheUsersRow) {
   fill(
       {{{"Punkt", "P1"}, {"BgDez", "50.1"}, {"LgDez", "12.1"}, {"BgDezZiel", "51.5"}, {"LgDezZiel", "13.25"}},

@@ -71,6 +71,13 @@ TEST_F(TextFiles, LinesAcrossReadBlocks) {
   EXPECT_FALSE(TextLineReader(path("missing.txt")).isOpen());
 }
 
+TEST_F(TextFiles, LineLongerThanAMegabyteIsRefusedWithoutReadingItWhole) {
+  TextLineReader reader(put("ohne_zeilenenden.txt", QByteArray(3 << 20, 'x')));
+  QString line;
+  EXPECT_THROW(reader.readLine(line), OrvenilError);
+  EXPECT_LT(reader.position(), TextLineReader::kMaxLineBytes + (1 << 17));
+}
+
 TEST_F(TextFiles, WriterEncodesAndEndsLinesWithCrLf) {
   const QString p = path("out.txt");
   {

@@ -42,34 +42,45 @@ TEST_F(ImportTest, HeightMergeLeavesNoTargetOfTheOldHeight) {
 
 // Every import format the merge reads gives it the height of its own layout;
 // a decimal comma is read where the import reads it (a ";" csv, as a German
-// spreadsheet writes it) and refused with its line where the import refuses it.
+// spreadsheet writes it) and refused with its line where the import refuses
+// it. Every line with a height counts, the first one too.
 TEST_F(ImportTest, HeightMergeReadsTheHeightWhereTheFormatHasIt) {
   startWithTables(false);
-  runImport(writeFile("gk.txt", {"1 K 4512345.678 5712345.678 100.0", "3 K 4512400.000 5712400.000 120.0"}), 1,
-            kGaussKrueger);
+  runImport(writeFile("gk.txt", {"1 K 4512345.678 5712345.678 100.0", "3 K 4512400.000 5712400.000 120.0",
+                                 "1002 K 4520000 5700000 100", "1004 K 4520100 5700100 100"}),
+            1, kGaussKrueger);
   struct Case {
     int filter;
-    QString line, height, message = "Es wurden 1 Höhen überschrieben!";
+    QStringList lines;
+    QMap<QString, QString> heights;  // point -> sZe after the merge
+    QString message = "Es wurden 1 Höhen überschrieben!";
   } cases[] = {
-      {1, "3  K  4512400.000  5712400.000  444.75", "444.7500"},
-      {5, "3;K;4512400.000;5712400.000;333.5", "333.5000"},
-      {5, "3;K;4512400,000;5712400,000;333,25", "333.2500"},
-      {6, "3\t51.64\t11.82\t222.25", "222.2500"},
-      {6, "3 51.64 11.82 111.125", "111.1250"},
-      {1, "3 K 4512400.000 5712400.000 444,75", "111.1250",
+      {1, {"3  K  4512400.000  5712400.000  444.75"}, {{"3", "444.7500"}}},
+      {5, {"3;K;4512400.000;5712400.000;333.5"}, {{"3", "333.5000"}}},
+      {5, {"3;K;4512400,000;5712400,000;333,25"}, {{"3", "333.2500"}}},
+      {6, {"3\t51.64\t11.82\t222.25"}, {{"3", "222.2500"}}},
+      {6, {"3 51.64 11.82 111.125"}, {{"3", "111.1250"}}},
+      {1, {"3 K 4512400.000 5712400.000 444,75"}, {{"3", "111.1250"}},
        "Zeile 1: \"444,75\" ist eine Zahl mit Dezimalkomma"},
+      {5, {"1002;\"Mauer\tNord\";4520000;5700000;99,75"}, {{"1002", "99.7500"}}},
+      {5, {"1002;Mauer;;;99,75", "1004;Schacht;;;-3,5"}, {{"1002", "99.7500"}, {"1004", "-3.5000"}},
+       "Es wurden 2 Höhen überschrieben!"},
+      {1, {"1002 K 4520000 5700000 77.5\t"}, {{"1002", "77.5000"}}},
   };
   for (const Case& c : cases) {
+    const std::string what = c.lines.join(" | ").toStdString();
     dialogs->clearRecords();
-    runImport(writeFile("hoehen.txt", {c.line}), c.filter, kHeightsOnly,
-              [&] { dialogs->expectMessage(c.message); });
-    EXPECT_TRUE(dialogs->allDone()) << c.filter << dialogs->messageTexts().join("|").toStdString();
-    EXPECT_FALSE(dialogs->messageTexts().join("").contains("ohne Zahl")) << c.filter;
-    const auto merged = rows();
-    ASSERT_EQ(merged.size(), 2);
-    EXPECT_EQ(merged[1]["sZe"].toStdString(), c.height.toStdString()) << c.filter;
-    EXPECT_EQ(merged[1]["sHg"].toStdString(), c.height.toStdString()) << c.filter;
-    EXPECT_EQ(merged[0]["sZe"], "100.0000");
+    runImport(writeFile("hoehen.txt", c.lines), c.filter, kHeightsOnly, [&] { dialogs->expectMessage(c.message); });
+    EXPECT_TRUE(dialogs->allDone()) << what << dialogs->messageTexts().join("|").toStdString();
+    EXPECT_FALSE(dialogs->messageTexts().join("").contains("ohne Zahl")) << what;
+    QMap<QString, QMap<QString, QString>> merged;
+    for (const auto& row : rows()) merged[row["Punkt"].trimmed()] = row;
+    ASSERT_EQ(merged.size(), 4);
+    for (auto it = c.heights.begin(); it != c.heights.end(); ++it) {
+      EXPECT_EQ(merged[it.key()]["sZe"].toStdString(), it.value().toStdString()) << what;
+      EXPECT_EQ(merged[it.key()]["sHg"].toStdString(), it.value().toStdString()) << what;
+    }
+    EXPECT_EQ(merged["1"]["sZe"], "100.0000");
   }
 }
 
@@ -89,6 +100,8 @@ TEST_F(ImportTest, MergesStoreOnlyWhatTheImportReads) {
       {1, true, {"3 K 4512500.0 5712500.0 100", "4 K 4512600.0 0 100"}, "hoehen.txt', Zeile 2: Format: [P C X Y H]"},
       {1, false, {"1 K 4512345.678 5712345.678 hoch"}, "hoehen.txt', Zeile 1: Format: [P C X Y H]"},
       {5, true, {"Punkt;Code;Rechts;Hoch;Höhe", "3;K;4512500,0;5712500,0;130,5", ";;;;"}, "1 Datensätze angefügt!"},
+      {1, false, {"1 K 4512345.678 5712345.678 130.5", QString(2000000, 'x')},
+       "hoehen.txt', Zeile 2: Die Zeile ist länger als 1 MB"},
   };
   for (const Case& c : cases) {
     runImport(writeFile("job.txt", {"1 K 4512345.678 5712345.678 100.0"}), 1, kGaussKrueger);

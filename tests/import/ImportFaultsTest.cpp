@@ -23,6 +23,13 @@
 namespace {
 const auto kGaussKrueger = [](orv::FormOrvenilSystemAuswahl& d) { d.Startsys->select(1); };
 const QString kGood = "1 K1 4512345.678 5712345.678 101.5";
+// AddressSanitizer holds freed memory back for a while: the peak of resident
+// memory then tells little of what a run held at once.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedMemoryHeldBack = true;
+#else
+constexpr bool kFreedMemoryHeldBack = false;
+#endif
 }  // namespace
 
 TEST_F(ImportTest, BadLinesStopWithTheirFileAndLineAndKeepTheRowsBefore) {
@@ -35,6 +42,7 @@ TEST_F(ImportTest, BadLinesStopWithTheirFileAndLineAndKeepTheRowsBefore) {
       {"2 K2 4512345.5 1e999 101.5", "Format: [P C X Y H] nicht vorgefunden!"},
       {"2 K2 4512345.5", "Format: [P C X Y H] nicht vorgefunden!"},
       {"2 K2 4512345.5 5712345.678 12,5", "Format: [P C X Y H] nicht vorgefunden!"},
+      {"2 K2 " + QString(2000000, 'x'), "Die Zeile ist länger als 1 MB"},
   };
   for (const Case& c : cases) {
     const QString path = writeFile("bad.txt", {kGood, c.bad, "3 K3 4512345.678 5712345.678 101.5"});
@@ -181,10 +189,10 @@ TEST_F(ImportTest, FileCutBeforeItsLinesAreReadIsToldAndItsCutLastLineNotStored)
   EXPECT_EQ(committedRows(), std::make_pair(0, 0));
 }
 
-// Lines that are skipped take no more memory than lines that are stored: two
-// points among 200,000 empty lines are read in blocks of a bounded count of
-// lines, not all at once.
-TEST_F(ImportTest, SkippedLinesAreReadInBoundedBlocks) {
+// Lines are read in blocks bounded by their count and their bytes: two
+// points among 200,000 empty lines, and 1000 points of 100 kB lines, are not
+// held all at once.
+TEST_F(ImportTest, LinesAreReadInBoundedBlocks) {
   const auto kilobytes = [](const char* key) {
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly)) return -1L;
@@ -193,23 +201,31 @@ TEST_F(ImportTest, SkippedLinesAreReadInBoundedBlocks) {
     return -1L;
   };
   startWithTables(false);
-  QStringList lines{kGood};
-  for (int i = 0; i < 200000; ++i) lines << QString();
-  lines << "2 K2 4512345.678 5712345.678 101.5";
-  const QString path = writeFile("leer.txt", lines);
-  lines.clear();
-  QFile clearRefs("/proc/self/clear_refs");  // "5" resets the peak of resident memory
-  if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1 || !clearRefs.flush())
-    GTEST_SKIP() << "the peak of resident memory cannot be reset here";
-  clearRefs.close();
-  const long before = kilobytes("VmRSS:");
-  runImport(path, 1, kGaussKrueger, [&] { dialogs->expectMessage("200000 Zeilen mit fehlerhaften Koordinaten"); });
-  const long peak = kilobytes("VmHWM:");
-  EXPECT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
-  EXPECT_EQ(rows().size(), 2);
-  // Three blocks of some thousand lines take some 40 MB; all 200,000 lines
-  // at once took 360 MB.
-  EXPECT_LT(peak - before, 100 * 1024) << "kB more resident memory at the peak";
+  struct Case {
+    QStringList lines;
+    QString message;
+    int rows;
+  } cases[] = {{{kGood}, "200000 Zeilen mit fehlerhaften Koordinaten", 2}, {{}, "", 1000}};
+  for (int i = 0; i < 200000; ++i) cases[0].lines << QString();
+  cases[0].lines << "2 K2 4512345.678 5712345.678 101.5";
+  for (int i = 0; i < 1000; ++i) cases[1].lines << QString("%1 K 4512345.678 5712345.678 1 ").arg(i) + QString(100000, 'x');
+  for (Case& c : cases) {
+    if (kFreedMemoryHeldBack && c.rows == 1000) continue;  // the freed long lines stay resident
+    const QString path = writeFile("block.txt", c.lines);
+    c.lines.clear();
+    QFile clearRefs("/proc/self/clear_refs");  // "5" resets the peak of resident memory
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1 || !clearRefs.flush())
+      GTEST_SKIP() << "the peak of resident memory cannot be reset here";
+    clearRefs.close();
+    const long before = kilobytes("VmRSS:");
+    runImport(path, 1, kGaussKrueger, [&] { if (!c.message.isEmpty()) dialogs->expectMessage(c.message); });
+    const long peak = kilobytes("VmHWM:");
+    EXPECT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
+    EXPECT_EQ(rows().size(), c.rows);
+    // Three blocks take some 40 MB; all 200,000 empty lines at once took
+    // 360 MB, the 1000 long lines in one block near 400 MB.
+    EXPECT_LT(peak - before, 100 * 1024) << "kB more resident memory at the peak";
+  }
 }
 
 // A file with LF line ends is read from a converted copy: messages and the
@@ -229,7 +245,7 @@ TEST_F(ImportTest, LfFileKeepsItsNameAndItsCopyGoesAtTheEnd) {
 // A huge line is shown cut in the message, with its line number.
 TEST_F(ImportTest, HugeBadLineIsShownCut) {
   startWithTables(false);
-  const QString path = writeFile("riesig.txt", {kGood, "2 K2 " + QString(2000000, 'x')});
+  const QString path = writeFile("riesig.txt", {kGood, "2 K2 " + QString(500000, 'x')});
   runImport(path, 1, kGaussKrueger, [&] { dialogs->expectMessage("', Zeile 2:\n2\tK2\txxx"); });
   EXPECT_TRUE(dialogs->allDone());
   EXPECT_LT(dialogs->messageTexts().value(0).size(), 1000);

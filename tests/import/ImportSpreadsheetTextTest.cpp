@@ -103,3 +103,18 @@ TEST_F(SpreadsheetTextTest, ADegreeSignInACodeStaysInTheCode) {
        {1, Geographic(0), {"P1 K 52° 30' 15.5'' 13° 20' 10'' 100"}, {{"radBg", Rad(dms)}, {"sHg", "100.0000"}}}},
       "winkel.txt");
 }
+
+// A quoted cell is one field, whatever it holds and whatever the format; a
+// cell with a line break is refused by its line; a TAB an editor put into a
+// blank-separated line is one more separator.
+TEST_F(SpreadsheetTextTest, QuotedCellsAndStrayTabs) {
+  const Choose utmZone32 = [this](orv::FormOrvenilSystemAuswahl&) { dialogs->expectInput("MKZ/Zone°", "32"); };
+  const QString at = root.path() + "/tabelle.csv', Zeile ";
+  const QMap<QString, QString> gs1001 = {{"Punkt", "1001"}, {"C", "GS"}, {"sXe", "5821234.5670"}, {"sZe", "312.5000"}};
+  run({{5, kGaussKrueger, {"P1;\"Mauer", "Ecke\";4512345,678;5712345,678;101,5"}, {}, at + "1:", 0},
+       {5, Geographic(1), {"P1;\"Grenzstein\t12\";52,5;13,4;100"}, {{"C", "Grenzstein_12"}, {"radBg", Rad(52.5)}}},
+       {1, utmZone32, {"\"1001\"\t\"0\"\t411555.5233\t5656098.0761\t152.2827"}, {{"Punkt", "1001"}, {"C", "0"}}},
+       {1, kGaussKrueger, {"\"1001\" \"Mauer Nord\" 4590123.456 5821234.567 312.5"}, {{"Punkt", "1001"}, {"C", "Mauer Nord"}}},
+       {1, kGaussKrueger, {"1001 GS 4590123.456\t5821234.567 312.5"}, gs1001},
+       {1, kGaussKrueger, {"1001 GS 4590123.456 5821234.567 312.5\t"}, gs1001}});
+}
