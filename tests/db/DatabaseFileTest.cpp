@@ -243,6 +243,7 @@ TEST_F(DatabaseFileTest, DatabaseInWalModeIsReadInAFolderTheUserCannotWrite) {
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly) && f.read(20).at(18) == 2);  // the header says WAL
   ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+  ::chmod(QFile::encodeName(file).constData(), 0644);  // a model installed for every user
   ::chmod(QFile::encodeName(folder).constData(), 0555);
   RunAsSecondUser([&] {
     Recordset rs = DBEngine::openReadOnly(file).openSql("SELECT count(*) FROM T");
