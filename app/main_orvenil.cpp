@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <clocale>
 
+#include "foundation/CloseRequestSignals.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/db/LostCommitReport.h"
 #include "platform/db/TemporaryFolder.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
   const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
 
   orv::FormOrvenil form(folders, commandLine);
+  // The end of the desktop session or of the terminal closes the window as its close button does.
+  orv::CloseRequestSignals closeRequests([&form] { form.RequestClose(); });
   dialogs.setDialogParent(&form);
   form.Form_Load();
   form.show();

@@ -214,6 +214,11 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
   void OverwriteHeightsByPointNumber();
   void AppendMissingPoints();
 
+  // A close request from outside the window (the end of the desktop
+  // session): closes as the close button does, and while a command works,
+  // as soon as it has ended.
+  void RequestClose();
+
   const FormOrvenilFolders& folders() const { return folders_; }
   // The command line after cleaning (empty when none was given).
   const QString& commandLineFile() const { return commandLine_; }
@@ -336,6 +341,7 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
   QHash<int, QString> keptVersionFiles_;  // where this instance keeps a table another one changed
   bool Entladen = false;
   int runBusy_ = 0;
+  bool closeAfterCommand_ = false;  // a close request came while a command worked
   // Set by the seven-parameter and NTv2 runs once they have gone through all
   // rows; the start button runs the heights only after such a run.
   bool runCompleted_ = false;

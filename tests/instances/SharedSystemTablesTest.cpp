@@ -13,15 +13,19 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <csignal>
+#include <poll.h>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "InstanceProcess.h"
+#include "foundation/CloseRequestSignals.h"
 #include "foundation/LocaleSwitch.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/VbToolBar.h"
 #include "platform/ui/ScriptedDialogService.h"
+#include "shell/ProgramVersion.h"
 #include "shell/FormOrvenil.h"
 #include "shell/ProgramState.h"
 #include "shell/SystemTableFiles.h"
@@ -67,6 +71,35 @@ void RunInstance() {
   std::getline(std::cin, line);
   form.Coolbar2_ButtonClick(QStringLiteral("btnDBEnde"));
   for (const RecordedMessage& m : dialogs->messages()) std::cout << "Meldung: " << m.text.toStdString() << std::endl;
+  CloseAllDatabases(true);
+}
+
+// One instance closed by a signal: renames the first seven-parameter set
+// without saving it, starts an import whose start-data dialog says "bereit"
+// and stays open (the command works) until a line comes on its input, then
+// lets the window's events run until the program ends and prints its code.
+void RunClosedBySignal() {
+  ScopedScriptedDialogs dialogs;
+  dialogs->setAcceptOkMessages(true);
+  FormOrvenil form(InstanceFolders(qEnvironmentVariable(kFolderVariable)), QString());
+  CloseRequestSignals closeRequests([&form] { form.RequestClose(); });
+  form.Form_Load();
+  form.show();
+  EditCell(form.GridTrafoSys, 1, "Name", "Neuer Name");
+  dialogs->expectOpenFile(qEnvironmentVariable(kFolderVariable) + "/Programm/punkte.txt");
+  dialogs->expectModal([](QDialog*) {
+    std::cout << "bereit" << std::endl;
+    pollfd input{0, POLLIN, 0};
+    while (poll(&input, 1, 20) != 1) QCoreApplication::processEvents();  // a signal cuts a wait short
+    std::cout << "Befehl beendet" << std::endl;
+    return 0;
+  });
+  form.Coolbar2->Click(kKeyDbOeffnen);
+  for (int waited = 0; dialogs->exitCode() < 0 && waited < 20000; waited += 20) {
+    QCoreApplication::processEvents();
+    poll(nullptr, 0, 20);
+  }
+  std::cout << "Ende " << dialogs->exitCode() << std::endl;
   CloseAllDatabases(true);
 }
 
@@ -157,4 +190,26 @@ TEST(SharedSystemTablesTest, AKillBetweenATablesTwoFilesLosesNoEdit) {
       EXPECT_TRUE(bytes.contains("Neuer Name") && bytes.contains("Zweiter Name")) << c.table << ext;
     }
   }
+}
+
+// SIGTERM while a command works (a logout during a run): the program ends
+// once the command is over, and the unsaved rename is in both table files.
+TEST(SharedSystemTablesTest, ASignalClosesAfterTheCommandAndKeepsTheEdits) {
+  if (qEnvironmentVariableIsSet(kFolderVariable)) return RunClosedBySignal();
+  QTemporaryDir root;
+  const QString db = root.path() + "/Programm/Orvenil-Datenbanken/";
+  ASSERT_NO_FATAL_FAILURE(PutTables(db));
+  QFile points(root.path() + "/Programm/punkte.txt");
+  ASSERT_TRUE(points.open(QIODevice::WriteOnly));
+  points.write("1 4500000.000 5500000.000 100.000\r\n");
+  points.close();
+  InstanceProcess instance = Instance(root.path(), "");
+  ASSERT_TRUE(instance.ready());
+  ASSERT_EQ(::kill(instance.processId(), SIGTERM), 0);
+  // The command still works: the window waits for it.
+  EXPECT_FALSE(instance.endsWithin(1000));
+  const QString output = instance.end();
+  EXPECT_TRUE(output.contains("Befehl beendet\nEnde 0")) << output.toStdString();
+  for (const char* ext : {".dat", ".fil"})
+    EXPECT_TRUE(BytesOf(db + "sys_7Parameter" + ext).contains("Neuer Name")) << ext;
 }
