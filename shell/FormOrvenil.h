@@ -271,6 +271,9 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
   bool StoreSystemTable(SystemTable table);
   // Writes the table as just loaded to both files (start-up).
   bool WriteLoadedSystemTable(SystemTable table);
+  // Writes the table as just loaded from its grid file to its text file
+  // when the text file holds other rows (start-up).
+  void CatchUpTextFile(SystemTable table);
   // The save of the two above; explicitSave also replaces files that could
   // not be read and reports any failure.
   bool SaveSharedSystemTable(SystemTable table, bool explicitSave);

@@ -213,3 +213,27 @@ TEST(SharedSystemTablesTest, ASignalClosesAfterTheCommandAndKeepsTheEdits) {
   for (const char* ext : {".dat", ".fil"})
     EXPECT_TRUE(BytesOf(db + "sys_7Parameter" + ext).contains("Neuer Name")) << ext;
 }
+
+// A save killed between the seven-parameter table's two files, and one
+// killed before its rename (its temporary left in the folder): the next
+// start, with no edit of its own, brings the text file up to the grid file
+// and removes the temporary.
+TEST(SharedSystemTablesTest, TheNextStartMendsASaveKilledInTheMiddle) {
+  if (qEnvironmentVariableIsSet(kFolderVariable)) return RunInstance();
+  QTemporaryDir root;
+  const QString db = root.path() + "/Programm/Orvenil-Datenbanken/";
+  ASSERT_NO_FATAL_FAILURE(PutTables(db));
+  InstanceProcess killed = Instance(root.path(), "TrafoSys:1:Name:Neuer Name", "sys_7Parameter");
+  ASSERT_TRUE(killed.ready());
+  killed.end();
+  ASSERT_FALSE(BytesOf(db + "sys_7Parameter.dat").contains("Neuer Name"));
+  QFile leftOver(db + "sys_7Parameter.dat.Ab12Cd");
+  ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+  leftOver.close();
+
+  InstanceProcess next = Instance(root.path(), "");
+  ASSERT_TRUE(next.ready());
+  next.end();
+  EXPECT_TRUE(BytesOf(db + "sys_7Parameter.dat").contains("Neuer Name"));
+  EXPECT_FALSE(leftOver.exists());
+}
