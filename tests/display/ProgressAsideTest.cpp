@@ -1,7 +1,6 @@
-// The progress window stays on top of the other windows while a run works.
-// Under a window manager that keeps such a window on top, a message box the
-// run opens is not covered by it: while the box is open it is the topmost
-// window, and the progress window is back when the box is answered.
+// Under a window manager that keeps the progress window on top, a message
+// box a run opens is the topmost window while it is open, and the progress
+// window is back when the box is answered.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,56 +17,37 @@
 
 namespace {
 
-// The client windows of the display from bottom to top, as the window
-// manager stacks them; empty while no window manager runs.
+// The client windows from bottom to top, as the window manager stacks them.
 QList<WId> Stacking() {
   QProcess xprop;
   xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
   xprop.waitForFinished(5000);
   QList<WId> windows;
-  const QString output = QString::fromLatin1(xprop.readAllStandardOutput());
-  for (const QRegularExpressionMatch& m : QRegularExpression("0x[0-9a-f]+").globalMatch(output))
+  for (const auto& m : QRegularExpression("0x[0-9a-f]+").globalMatch(QString::fromLatin1(xprop.readAll())))
     windows << m.captured().toULongLong(nullptr, 16);
   return windows;
 }
 
-// Lets the window manager and the program handle their events until done() or 5 s.
-template <typename Done>
-bool Settle(Done done) {
+// Lets the window manager and the program work until done() or 5 s.
+bool Settle(const std::function<bool()>& done) {
   QElapsedTimer since;
-  since.start();
-  while (!done() && since.elapsed() < 5000) {
-    QApplication::processEvents();
-    QThread::msleep(20);
-  }
+  for (since.start(); !done() && since.elapsed() < 5000; QThread::msleep(20)) QApplication::processEvents();
   return done();
 }
 
-class ProgressAsideTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ORV_REQUIRE_REAL_DISPLAY();
-    windowManager.start("openbox", {});
-    if (!windowManager.waitForStarted(5000)) GTEST_SKIP() << "openbox fehlt (scripts/setup-deps.sh installiert es)";
-    owner.resize(800, 600);
-    owner.show();
-    ASSERT_TRUE(Settle([&] { return Stacking().contains(owner.winId()); })) << "kein Fenstermanager";
-    dialogs.setDialogParent(&owner);
-    orv::SetDialogService(&dialogs);
-  }
-  void TearDown() override {
-    orv::ReleaseStatusForm();
-    orv::SetDialogService(nullptr);
-    windowManager.terminate();
-    windowManager.waitForFinished(5000);
-  }
+}  // namespace
 
+TEST(ProgressAsideTest, AMessageBoxOfARunIsNotCoveredByTheProgressWindow) {
+  ORV_REQUIRE_REAL_DISPLAY();
   QProcess windowManager;
+  windowManager.start("openbox", {});
+  if (!windowManager.waitForStarted(5000)) GTEST_SKIP() << "openbox fehlt (scripts/setup-deps.sh installiert es)";
   QWidget owner;
+  owner.show();
+  ASSERT_TRUE(Settle([&] { return Stacking().contains(owner.winId()); })) << "kein Fenstermanager";
   orv::QtDialogService dialogs;
-};
-
-TEST_F(ProgressAsideTest, AMessageBoxOfARunIsNotCoveredByTheProgressWindow) {
+  dialogs.setDialogParent(&owner);
+  orv::SetDialogService(&dialogs);
   orv::ShowProgress(100, 0, 100, true, QStringLiteral(" Zeilen exportiert..."));
   const WId progress = orv::ExistingStatusForm()->winId();
   ASSERT_TRUE(Settle([&] { return Stacking().contains(progress); }));
@@ -85,11 +65,12 @@ TEST_F(ProgressAsideTest, AMessageBoxOfARunIsNotCoveredByTheProgressWindow) {
     whileOpen = Stacking();
     static_cast<QMessageBox*>(shown)->accept();
   });
-  dialogs.messageBox(QStringLiteral("Export: 3 Koordinaten ohne gültigen Wert!"), orv::MsgButtons::Ok,
-                     orv::MsgIcon::Exclamation, QStringLiteral("Orvenil"));
+  dialogs.messageBox("Export: 3 Koordinaten ohne gültigen Wert!", orv::MsgButtons::Ok, orv::MsgIcon::Exclamation, "");
   ASSERT_NE(box, 0u);
   EXPECT_EQ(whileOpen.last(), box) << "the progress window covers the message box";
-  EXPECT_TRUE(Settle([&] { return Stacking().contains(progress); })) << "the run's progress window is back";
+  EXPECT_TRUE(Settle([&] { return Stacking().contains(progress); })) << "the progress window is back";
+  orv::ReleaseStatusForm();
+  orv::SetDialogService(nullptr);
+  windowManager.terminate();
+  windowManager.waitForFinished(5000);
 }
-
-}  // namespace

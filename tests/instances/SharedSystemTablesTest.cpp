@@ -74,10 +74,9 @@ void RunInstance() {
   CloseAllDatabases(true);
 }
 
-// One instance closed by a signal: renames the first seven-parameter set
-// without saving it, starts an import whose start-data dialog says "bereit"
-// and stays open (the command works) until a line comes on its input, then
-// lets the window's events run until the program ends and prints its code.
+// An instance closed by a signal: renames a set unsaved, starts an import
+// whose start-data dialog (the command at work) waits for a line on its
+// input, then runs the window's events until the program ends.
 void RunClosedBySignal() {
   ScopedScriptedDialogs dialogs;
   dialogs->setAcceptOkMessages(true);
@@ -95,10 +94,8 @@ void RunClosedBySignal() {
     return 0;
   });
   form.Coolbar2->Click(kKeyDbOeffnen);
-  for (int waited = 0; dialogs->exitCode() < 0 && waited < 20000; waited += 20) {
+  for (int waited = 0; dialogs->exitCode() < 0 && waited < 20000; waited += 20, poll(nullptr, 0, 20))
     QCoreApplication::processEvents();
-    poll(nullptr, 0, 20);
-  }
   std::cout << "Ende " << dialogs->exitCode() << std::endl;
   CloseAllDatabases(true);
 }
@@ -161,8 +158,9 @@ TEST(SharedSystemTablesTest, EditsOfInstancesEndingOneAfterTheOtherAreAllKept) {
 }
 
 // A rename saved at the end and cut by a kill right after the first of the
-// table's two files: the next start reads the new name, and its own save
-// keeps it in both files.
+// table's two files: the next start reads the new name, brings the text file
+// up to date, removes a killed save's temporary, and its own save keeps the
+// name in both files.
 TEST(SharedSystemTablesTest, AKillBetweenATablesTwoFilesLosesNoEdit) {
   if (qEnvironmentVariableIsSet(kFolderVariable)) return RunInstance();
   const struct {
@@ -182,8 +180,15 @@ TEST(SharedSystemTablesTest, AKillBetweenATablesTwoFilesLosesNoEdit) {
     ASSERT_NE(BytesOf(db + c.file + ".fil").contains("Neuer Name"), BytesOf(db + c.file + ".dat").contains("Neuer Name"))
         << c.table << " the kill did not fall between the two files\n" << killedOutput.toStdString();
 
+    // A save killed before its rename leaves its temporary.
+    QFile leftOver(db + c.file + ".dat.Ab12Cd");
+    ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+    leftOver.close();
     InstanceProcess next = Instance(root.path(), QString(c.table) + c.another + ":Zweiter Name");
     ASSERT_TRUE(next.ready());
+    // Started, before any save of its own: the text file is brought up to the grid file.
+    EXPECT_TRUE(BytesOf(db + c.file + ".dat").contains("Neuer Name")) << c.table;
+    EXPECT_FALSE(leftOver.exists()) << c.table;
     next.end();
     for (const char* ext : {".dat", ".fil"}) {
       const QByteArray bytes = BytesOf(db + c.file + ext);
@@ -199,10 +204,7 @@ TEST(SharedSystemTablesTest, ASignalClosesAfterTheCommandAndKeepsTheEdits) {
   QTemporaryDir root;
   const QString db = root.path() + "/Programm/Orvenil-Datenbanken/";
   ASSERT_NO_FATAL_FAILURE(PutTables(db));
-  QFile points(root.path() + "/Programm/punkte.txt");
-  ASSERT_TRUE(points.open(QIODevice::WriteOnly));
-  points.write("1 4500000.000 5500000.000 100.000\r\n");
-  points.close();
+  ASSERT_TRUE(QFile::copy(db + "sys_NTv2.dat", root.path() + "/Programm/punkte.txt"));  // any file
   InstanceProcess instance = Instance(root.path(), "");
   ASSERT_TRUE(instance.ready());
   ASSERT_EQ(::kill(instance.processId(), SIGTERM), 0);
@@ -214,26 +216,3 @@ TEST(SharedSystemTablesTest, ASignalClosesAfterTheCommandAndKeepsTheEdits) {
     EXPECT_TRUE(BytesOf(db + "sys_7Parameter" + ext).contains("Neuer Name")) << ext;
 }
 
-// A save killed between the seven-parameter table's two files, and one
-// killed before its rename (its temporary left in the folder): the next
-// start, with no edit of its own, brings the text file up to the grid file
-// and removes the temporary.
-TEST(SharedSystemTablesTest, TheNextStartMendsASaveKilledInTheMiddle) {
-  if (qEnvironmentVariableIsSet(kFolderVariable)) return RunInstance();
-  QTemporaryDir root;
-  const QString db = root.path() + "/Programm/Orvenil-Datenbanken/";
-  ASSERT_NO_FATAL_FAILURE(PutTables(db));
-  InstanceProcess killed = Instance(root.path(), "TrafoSys:1:Name:Neuer Name", "sys_7Parameter");
-  ASSERT_TRUE(killed.ready());
-  killed.end();
-  ASSERT_FALSE(BytesOf(db + "sys_7Parameter.dat").contains("Neuer Name"));
-  QFile leftOver(db + "sys_7Parameter.dat.Ab12Cd");
-  ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
-  leftOver.close();
-
-  InstanceProcess next = Instance(root.path(), "");
-  ASSERT_TRUE(next.ready());
-  next.end();
-  EXPECT_TRUE(BytesOf(db + "sys_7Parameter.dat").contains("Neuer Name"));
-  EXPECT_FALSE(leftOver.exists());
-}
