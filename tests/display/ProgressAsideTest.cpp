@@ -28,11 +28,12 @@ QList<WId> Stacking() {
   return windows;
 }
 
-// Lets the window manager and the program work until done() or 5 s.
-bool Settle(const std::function<bool()>& done) {
+// Lets the window manager and the program work until the window is stacked or 5 s.
+bool Stacked(const QWidget* window) {
   QElapsedTimer since;
-  for (since.start(); !done() && since.elapsed() < 5000; QThread::msleep(20)) QApplication::processEvents();
-  return done();
+  for (since.start(); window && !Stacking().contains(window->winId()) && since.elapsed() < 5000;)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return window && Stacking().contains(window->winId());
 }
 
 }  // namespace
@@ -44,31 +45,26 @@ TEST(ProgressAsideTest, AMessageBoxOfARunIsNotCoveredByTheProgressWindow) {
   if (!windowManager.waitForStarted(5000)) GTEST_SKIP() << "openbox fehlt (scripts/setup-deps.sh installiert es)";
   QWidget owner;
   owner.show();
-  ASSERT_TRUE(Settle([&] { return Stacking().contains(owner.winId()); })) << "kein Fenstermanager";
+  ASSERT_TRUE(Stacked(&owner)) << "kein Fenstermanager";
   orv::QtDialogService dialogs;
   dialogs.setDialogParent(&owner);
   orv::SetDialogService(&dialogs);
   orv::ShowProgress(100, 0, 100, true, QStringLiteral(" Zeilen exportiert..."));
-  const WId progress = orv::ExistingStatusForm()->winId();
-  ASSERT_TRUE(Settle([&] { return Stacking().contains(progress); }));
+  ASSERT_TRUE(Stacked(orv::ExistingStatusForm()));
 
   QList<WId> whileOpen;
   WId box = 0;
   QTimer::singleShot(0, [&] {
-    QWidget* shown = nullptr;
-    Settle([&] {
-      shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      return shown && Stacking().contains(shown->winId());
-    });
-    if (!shown) return;
+    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!Stacked(shown)) return;
     box = shown->winId();
     whileOpen = Stacking();
-    static_cast<QMessageBox*>(shown)->accept();
+    shown->accept();
   });
   dialogs.messageBox("Export: 3 Koordinaten ohne gültigen Wert!", orv::MsgButtons::Ok, orv::MsgIcon::Exclamation, "");
   ASSERT_NE(box, 0u);
   EXPECT_EQ(whileOpen.last(), box) << "the progress window covers the message box";
-  EXPECT_TRUE(Settle([&] { return Stacking().contains(progress); })) << "the progress window is back";
+  EXPECT_TRUE(Stacked(orv::ExistingStatusForm())) << "the progress window is back";
   orv::ReleaseStatusForm();
   orv::SetDialogService(nullptr);
   windowManager.terminate();
