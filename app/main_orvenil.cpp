@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <clocale>
 
+#include "foundation/CloseRequestSignals.h"
 #include "foundation/FileSetJournal.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/db/LostCommitReport.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
 
   orv::FormOrvenil form(folders, commandLine);
+  // The end of the desktop session or of the terminal closes the window as its close button does.
+  orv::CloseRequestSignals closeRequests([&form] { form.RequestClose(); });
   dialogs.setDialogParent(&form);
   form.Form_Load();
   form.show();

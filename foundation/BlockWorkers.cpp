@@ -25,19 +25,31 @@ void BlockWorkers::start(size_t count, std::function<void(size_t)> work) {
 }
 
 void BlockWorkers::join() {
+  joinThreads();
+  if (outOfMemory_.exchange(false)) throw std::bad_alloc();
+}
+
+void BlockWorkers::joinThreads() {
   for (std::thread& t : threads_) t.join();
   threads_.clear();
 }
 
 void BlockWorkers::run() {
-  for (;;) {
-    const size_t first = next_.fetch_add(kChunk);
-    if (first >= count_) return;
-    const size_t last = std::min(count_, first + kChunk);
-    // The worker inherits the vector state of the thread that started it,
-    // and library calls within the work may leave it dirty again.
-    ClearUpperVectorState();
-    for (size_t i = first; i < last; ++i) work_(i);
+  try {
+    for (;;) {
+      const size_t first = next_.fetch_add(kChunk);
+      if (first >= count_) return;
+      const size_t last = std::min(count_, first + kChunk);
+      // The worker inherits the vector state of the thread that started it,
+      // and library calls within the work may leave it dirty again.
+      ClearUpperVectorState();
+      for (size_t i = first; i < last; ++i) work_(i);
+    }
+  } catch (const std::bad_alloc&) {
+    // Thrown on from here it would end the program; the other workers take
+    // no further items.
+    outOfMemory_ = true;
+    next_ = count_;
   }
 }
 

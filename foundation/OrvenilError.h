@@ -23,6 +23,7 @@ class OrvenilError : public std::runtime_error {
 enum ErrorNumber : int {
   kErrInvalidProcedureCall = 5,
   kErrOverflow = 6,
+  kErrOutOfMemory = 7,
   kErrSubscriptOutOfRange = 9,
   kErrDivisionByZero = 11,
   kErrTypeMismatch = 13,
@@ -37,5 +38,9 @@ enum ErrorNumber : int {
   kErrNoCurrentRecord = 3021,
   kErrDuplicateKey = 3022,
 };
+
+// The message that the memory did not suffice for a task ("den Import der
+// Datei 'x'", "die Berechnung"), with what is kept: no fault of the data.
+QString OutOfMemoryText(const QString& task, const QString& kept);
 
 }  // namespace orv

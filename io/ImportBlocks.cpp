@@ -1,5 +1,6 @@
 #include "io/ImportBlocks.h"
 
+#include <new>
 #include <utility>
 
 #include "foundation/OrvenilError.h"
@@ -89,6 +90,8 @@ void RowComputer::compute(PendingLine& p) const {
       // A row of the first vessel format is named in file order first.
       if (!sys_.vesselA) EncodeRow(p);
     }
+  } catch (const std::bad_alloc&) {
+    throw;  // no fault of the line: the workers carry it to the window thread
   } catch (const OrvenilError& e) {
     p.error = e.description();
   } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "foundation/DialogService.h"
 #include "foundation/FileIdentity.h"
@@ -555,8 +556,13 @@ void ImportRun::stopThreads() {
 
 void ImportRun::fail(const std::exception& error) {
   const auto* known = dynamic_cast<const OrvenilError*>(&error);
-  const QString description = known ? known->description() : QString::fromUtf8(error.what());
+  const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
   stopThreads();
+  // The blocks go before the message is made: it needs memory of its own.
+  toRead_->lines = {};
+  toCompute_->lines = {};
+  toStore_->lines = {};
+  const QString description = known ? known->description() : QString::fromUtf8(error.what());
   // The rows stored before the error stay, with their indexes.
   insert_.reset();
   deferredIndexes_.reset();
@@ -567,7 +573,12 @@ void ImportRun::fail(const std::exception& error) {
   } else {
     SkipFailingStep("Import: Datei schließen", [&] { endReading(); });
   }
-  if (known && known->number() == kDbErrInUse && !replaced_)
+  if (outOfMemory)
+    Critical(OutOfMemoryText(QStringLiteral("den Import der Datei '") + path_ + QLatin1Char('\''),
+                             replaced_ ? QString::number(storedRows()) + QStringLiteral(" Punkte der Datei sind gespeichert.")
+                                       : QStringLiteral("Die Punkte des Auftrags bleiben, wie sie waren.")) +
+             QStringLiteral("\nAbbruch!"));
+  else if (known && known->number() == kDbErrInUse && !replaced_)
     Critical(QStringLiteral("Fehler: ") + description +
              QStringLiteral("\nDie Punkte des Auftrags bleiben, wie sie waren.\nAbbruch!"));
   else if (IsStorageFault(known))

@@ -1,6 +1,7 @@
 #include "runs/DatenBlockRun.h"
 
 #include <QElapsedTimer>
+#include <new>
 #include <optional>
 
 #include "foundation/BlockWorkers.h"
@@ -107,6 +108,8 @@ void DatenBlockRun::run(qint64 count, const Compute& compute, const BeforeStore&
       ClearUpperVectorState();
       try {
         compute(row);
+      } catch (const std::bad_alloc&) {
+        throw;  // no fault of the row: the workers carry it to the window thread
       } catch (const OrvenilError& e) {
         row.errorNumber = e.number();
         row.error = e.description();
@@ -152,6 +155,11 @@ void DatenBlockRun::run(qint64 count, const Compute& compute, const BeforeStore&
       if (next.used == 0) break;
       std::swap(current, next);
     }
+  } catch (const std::bad_alloc&) {
+    // The blocks are released by now; the rows stored so far stay.
+    if (options_.undoOnError) transaction.undoToMark();
+    throw OrvenilError(kErrOutOfMemory, OutOfMemoryText(QStringLiteral("die Berechnung"),
+                                                         QStringLiteral("Die Punkte des Auftrags bleiben erhalten.")));
   } catch (...) {
     if (options_.undoOnError) transaction.undoToMark();
     throw;

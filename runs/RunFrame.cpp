@@ -33,7 +33,8 @@ void WarnRowsBeyondZone(qint64 count, const QString& title) {
 QString FailedRunText(const std::exception& error, const QString& usual) {
   const auto* own = dynamic_cast<const OrvenilError*>(&error);
   if (!own ||
-      (own->number() != kErrDiskFull && own->number() != kErrDeviceIoError && own->number() != kDbErrInUse))
+      (own->number() != kErrDiskFull && own->number() != kErrDeviceIoError && own->number() != kDbErrInUse &&
+       own->number() != kErrOutOfMemory))
     return usual;
   return own->description() + QStringLiteral(" Abbruch!");
 }

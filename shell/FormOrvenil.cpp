@@ -101,17 +101,25 @@ void FormOrvenil::RunCommand(const std::function<void()>& command) {
   // through by its event pumps, finds the command at work and is refused.
   if (RunBusy()) return;
   struct AtWork {
-    explicit AtWork(int& depth) : depth_(depth) {
-      ++depth_;
+    explicit AtWork(FormOrvenil& form) : form_(form) {
+      ++form_.runBusy_;
       Dialogs().beginWork();
     }
     ~AtWork() {
       Dialogs().endWork();
-      --depth_;
+      // A close request refused meanwhile is carried out once the command
+      // has returned to the event loop.
+      if (--form_.runBusy_ == 0 && form_.closeAfterCommand_)
+        QMetaObject::invokeMethod(&form_, [form = &form_] { form->RequestClose(); }, Qt::QueuedConnection);
     }
-    int& depth_;
-  } atWork(runBusy_);
+    FormOrvenil& form_;
+  } atWork(*this);
   command();
+}
+
+void FormOrvenil::RequestClose() {
+  closeAfterCommand_ = RunBusy();
+  if (!closeAfterCommand_) close();
 }
 
 // Public operations 0 to 8: the geodetic routines, reachable through the window.

@@ -216,6 +216,11 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
   void OverwriteHeightsByPointNumber();
   void AppendMissingPoints();
 
+  // A close request from outside the window (the end of the desktop
+  // session): closes as the close button does, and while a command works,
+  // as soon as it has ended.
+  void RequestClose();
+
   const FormOrvenilFolders& folders() const { return folders_; }
   // The command line after cleaning (empty when none was given).
   const QString& commandLineFile() const { return commandLine_; }
@@ -268,6 +273,9 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
   bool StoreSystemTable(SystemTable table);
   // Writes the table as just loaded to both files (start-up).
   bool WriteLoadedSystemTable(SystemTable table);
+  // Writes the table as just loaded from its grid file to its text file
+  // when the text file holds other rows (start-up).
+  void CatchUpTextFile(SystemTable table);
   // The save of the two above; explicitSave also replaces files that could
   // not be read and reports any failure.
   bool SaveSharedSystemTable(SystemTable table, bool explicitSave);
@@ -338,6 +346,7 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
   QHash<int, QString> keptVersionFiles_;  // where this instance keeps a table another one changed
   bool Entladen = false;
   int runBusy_ = 0;
+  bool closeAfterCommand_ = false;  // a close request came while a command worked
   // Set by the seven-parameter and NTv2 runs once they have gone through all
   // rows; the start button runs the heights only after such a run.
   bool runCompleted_ = false;

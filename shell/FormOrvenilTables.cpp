@@ -108,7 +108,8 @@ void FormOrvenil::LoadSystemTable(SystemTable table, bool writeBack) {
   // Another instance saving the table meanwhile waits until the rows read
   // here have been written back.
   QLockFile lock(base + QStringLiteral(".lock"));
-  lock.tryLock(10000);
+  const bool locked = lock.tryLock(10000);
+  if (locked) RemoveStaleTableTemporaries(base);
   SetUpColumns(grid, table);
   unreadableGridFiles_.remove(static_cast<int>(table));
   unreadableTextFiles_.remove(static_cast<int>(table));
@@ -156,6 +157,7 @@ void FormOrvenil::LoadSystemTable(SystemTable table, bool writeBack) {
   // The rows read are what this instance's later saves are compared with.
   storedRows_[static_cast<int>(table)] = GridTableRows(grid);
   if (writeBack) WriteLoadedSystemTable(table);
+  else if (fromGridFile && locked) CatchUpTextFile(table);
   FitColumnWidths(grid);
 }
 
@@ -172,6 +174,23 @@ bool FormOrvenil::WriteLoadedSystemTable(SystemTable table) {
     return false;
   }
   return textWritten;
+}
+
+void FormOrvenil::CatchUpTextFile(SystemTable table) {
+  // A save ended between its two files leaves the text file behind the
+  // grid file; a later start that reads the text file would bring back
+  // what the grid file no longer holds.
+  const QString base = State().DatenbankVerzeichnis + SystemTableBaseName(table);
+  const TableRows& rows = storedRows_[static_cast<int>(table)];
+  QStringList keys;
+  for (const SystemTableColumn& c : SystemTableColumns(table)) keys << c.key;
+  const std::optional<TableRows> text = ReadStoredTable(base, keys, false).textFileRows;
+  if (!text || *text == rows) return;
+  try {
+    WriteTableTextFile(base + QStringLiteral(".dat"), rows);
+  } catch (const OrvenilError& e) {
+    PlainMessage(TableSaveErrorMessage(e.description()));
+  }
 }
 
 bool FormOrvenil::SaveSystemTableFiles(SystemTable table) { return SaveSharedSystemTable(table, false); }

@@ -1,9 +1,11 @@
 #include "shell/SystemTableFiles.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <unistd.h>
 
 #include "foundation/FileErrorReason.h"
 #include "foundation/RegularFile.h"
@@ -73,6 +75,17 @@ StoredTable ReadStoredTable(const QString& base, const QStringList& columnKeys, 
   } catch (...) {
   }
   return stored;
+}
+
+void RemoveStaleTableTemporaries(const QString& base) {
+  const QFileInfo table(base);
+  const QString name = table.fileName();
+  // A file is written as its name with six random characters appended.
+  const QStringList temporaries = {name + QStringLiteral(".fil.??????"), name + QStringLiteral(".dat.??????"),
+                                   name + QStringLiteral("_eigene_Fassung_*.dat.??????")};
+  const QDir folder = table.dir();
+  for (const QFileInfo& file : folder.entryInfoList(temporaries, QDir::Files | QDir::Hidden | QDir::System))
+    if (!file.isSymLink() && file.ownerId() == getuid()) QFile::remove(file.filePath());
 }
 
 void WriteTableTextFile(const QString& path, const TableRows& rows) {

@@ -28,6 +28,12 @@ struct StoredTable {
   const std::optional<TableRows>& rows() const { return gridFileRows ? gridFileRows : textFileRows; }
 };
 StoredTable ReadStoredTable(const QString& base, const QStringList& columnKeys, bool useGridFile);
+// Removes what a save of the table under base (the path without
+// ".fil"/".dat") left behind when the program was killed in it: the
+// temporaries of its two files and of a version kept beside them, the
+// user's own regular files only. Called while the table's lock is held, so
+// that no running instance is writing them.
+void RemoveStaleTableTemporaries(const QString& base);
 // Writes the rows as the table's text file (";" between the cells); throws
 // OrvenilError naming the file and the reason when that fails.
 void WriteTableTextFile(const QString& path, const TableRows& rows);

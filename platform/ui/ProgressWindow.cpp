@@ -114,6 +114,16 @@ void ReleaseStatusForm() {
   SetLastProgressPercent(0);
 }
 
+ProgressWindowAside::ProgressWindowAside() {
+  if (!g_statusForm || !g_statusForm->isVisible()) return;
+  hidden_ = g_statusForm;
+  hidden_->hide();
+}
+
+ProgressWindowAside::~ProgressWindowAside() {
+  if (hidden_) hidden_->show();
+}
+
 bool ProgressThrottle::due(int cur, int max) {
   if (max <= 0) return true;
   if (max != max_) {

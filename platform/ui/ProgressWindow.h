@@ -3,6 +3,7 @@
 // and one text line ("45% von 12000 Zeilen eingelesen..."). A run calls
 // ShowProgress from its loop; the window is redrawn only when the whole
 // percentage rises, so two million rows draw at most a hundred times.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -66,6 +67,21 @@ FormStatus* ExistingStatusForm();
 // at 0, so the next run's progress is drawn from its first percent even when
 // the last run ended below 100.
 void ReleaseStatusForm();
+
+// Takes the progress window out of the way of a dialog a run opens: the
+// window stays on top of the others, and a message box under it would go
+// unseen (and a key meant for something else would answer it). Hidden for
+// the dialog's time, it is shown again afterwards when the run still holds it.
+class ProgressWindowAside {
+ public:
+  ProgressWindowAside();
+  ~ProgressWindowAside();
+  ProgressWindowAside(const ProgressWindowAside&) = delete;
+  ProgressWindowAside& operator=(const ProgressWindowAside&) = delete;
+
+ private:
+  QPointer<FormStatus> hidden_;
+};
 
 // Draws the progress in `FormStatus`.`picProgress` (see DecideProgress); with
 // showPercent and a non-empty text, Label2 becomes pct "%" " von " max text.

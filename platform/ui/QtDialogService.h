@@ -8,6 +8,7 @@
 class QInputDialog;
 
 #include "foundation/DialogService.h"
+#include "platform/ui/ProgressWindow.h"
 
 namespace orv {
 
@@ -46,11 +47,13 @@ class QtDialogService : public DialogService, public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Opens the input gate while a dialog of our own is up during a run.
+  // Opens the input gate while a dialog of our own is up during a run, and
+  // keeps the progress window from covering the dialog.
   struct DialogScope {
     explicit DialogScope(QtDialogService& s) : service(s) { ++service.dialogDepth_; }
     ~DialogScope() { --service.dialogDepth_; }
     QtDialogService& service;
+    ProgressWindowAside progressAside;
   };
   FileDialogResult fileDialog(const FileDialogRequest& request, bool save);
   // The input gate is up while busy or while a piece of work runs.

@@ -50,6 +50,9 @@ class InstanceProcess {
     process_.closeWriteChannel();
     sent_ = true;
   }
+  qint64 processId() const { return process_.processId(); }
+  // True when the instance ended within the time.
+  bool endsWithin(int milliseconds) { return process_.waitForFinished(milliseconds); }
   // Ends the instance at once, as a kill by the system does.
   void kill() {
     process_.kill();

@@ -13,15 +13,19 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <csignal>
+#include <poll.h>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "InstanceProcess.h"
+#include "foundation/CloseRequestSignals.h"
 #include "foundation/LocaleSwitch.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/VbToolBar.h"
 #include "platform/ui/ScriptedDialogService.h"
+#include "shell/ProgramVersion.h"
 #include "shell/FormOrvenil.h"
 #include "shell/ProgramState.h"
 #include "shell/SystemTableFiles.h"
@@ -67,6 +71,32 @@ void RunInstance() {
   std::getline(std::cin, line);
   form.Coolbar2_ButtonClick(QStringLiteral("btnDBEnde"));
   for (const RecordedMessage& m : dialogs->messages()) std::cout << "Meldung: " << m.text.toStdString() << std::endl;
+  CloseAllDatabases(true);
+}
+
+// An instance closed by a signal: renames a set unsaved, starts an import
+// whose start-data dialog (the command at work) waits for a line on its
+// input, then runs the window's events until the program ends.
+void RunClosedBySignal() {
+  ScopedScriptedDialogs dialogs;
+  dialogs->setAcceptOkMessages(true);
+  FormOrvenil form(InstanceFolders(qEnvironmentVariable(kFolderVariable)), QString());
+  CloseRequestSignals closeRequests([&form] { form.RequestClose(); });
+  form.Form_Load();
+  form.show();
+  EditCell(form.GridTrafoSys, 1, "Name", "Neuer Name");
+  dialogs->expectOpenFile(qEnvironmentVariable(kFolderVariable) + "/Programm/punkte.txt");
+  dialogs->expectModal([](QDialog*) {
+    std::cout << "bereit" << std::endl;
+    pollfd input{0, POLLIN, 0};
+    while (poll(&input, 1, 20) != 1) QCoreApplication::processEvents();  // a signal cuts a wait short
+    std::cout << "Befehl beendet" << std::endl;
+    return 0;
+  });
+  form.Coolbar2->Click(kKeyDbOeffnen);
+  for (int waited = 0; dialogs->exitCode() < 0 && waited < 20000; waited += 20, poll(nullptr, 0, 20))
+    QCoreApplication::processEvents();
+  std::cout << "Ende " << dialogs->exitCode() << std::endl;
   CloseAllDatabases(true);
 }
 
@@ -128,8 +158,9 @@ TEST(SharedSystemTablesTest, EditsOfInstancesEndingOneAfterTheOtherAreAllKept) {
 }
 
 // A rename saved at the end and cut by a kill right after the first of the
-// table's two files: the next start reads the new name, and its own save
-// keeps it in both files.
+// table's two files: the next start reads the new name, brings the text file
+// up to date, removes a killed save's temporary, and its own save keeps the
+// name in both files.
 TEST(SharedSystemTablesTest, AKillBetweenATablesTwoFilesLosesNoEdit) {
   if (qEnvironmentVariableIsSet(kFolderVariable)) return RunInstance();
   const struct {
@@ -149,8 +180,15 @@ TEST(SharedSystemTablesTest, AKillBetweenATablesTwoFilesLosesNoEdit) {
     ASSERT_NE(BytesOf(db + c.file + ".fil").contains("Neuer Name"), BytesOf(db + c.file + ".dat").contains("Neuer Name"))
         << c.table << " the kill did not fall between the two files\n" << killedOutput.toStdString();
 
+    // A save killed before its rename leaves its temporary.
+    QFile leftOver(db + c.file + ".dat.Ab12Cd");
+    ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+    leftOver.close();
     InstanceProcess next = Instance(root.path(), QString(c.table) + c.another + ":Zweiter Name");
     ASSERT_TRUE(next.ready());
+    // Started, before any save of its own: the text file is brought up to the grid file.
+    EXPECT_TRUE(BytesOf(db + c.file + ".dat").contains("Neuer Name")) << c.table;
+    EXPECT_FALSE(leftOver.exists()) << c.table;
     next.end();
     for (const char* ext : {".dat", ".fil"}) {
       const QByteArray bytes = BytesOf(db + c.file + ext);
@@ -158,3 +196,23 @@ TEST(SharedSystemTablesTest, AKillBetweenATablesTwoFilesLosesNoEdit) {
     }
   }
 }
+
+// SIGTERM while a command works (a logout during a run): the program ends
+// once the command is over, and the unsaved rename is in both table files.
+TEST(SharedSystemTablesTest, ASignalClosesAfterTheCommandAndKeepsTheEdits) {
+  if (qEnvironmentVariableIsSet(kFolderVariable)) return RunClosedBySignal();
+  QTemporaryDir root;
+  const QString db = root.path() + "/Programm/Orvenil-Datenbanken/";
+  ASSERT_NO_FATAL_FAILURE(PutTables(db));
+  ASSERT_TRUE(QFile::copy(db + "sys_NTv2.dat", root.path() + "/Programm/punkte.txt"));  // any file
+  InstanceProcess instance = Instance(root.path(), "");
+  ASSERT_TRUE(instance.ready());
+  ASSERT_EQ(::kill(instance.processId(), SIGTERM), 0);
+  // The command still works: the window waits for it.
+  EXPECT_FALSE(instance.endsWithin(1000));
+  const QString output = instance.end();
+  EXPECT_TRUE(output.contains("Befehl beendet\nEnde 0")) << output.toStdString();
+  for (const char* ext : {".dat", ".fil"})
+    EXPECT_TRUE(BytesOf(db + "sys_7Parameter" + ext).contains("Neuer Name")) << ext;
+}
+

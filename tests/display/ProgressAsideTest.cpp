@@ -1,0 +1,72 @@
+// Under a window manager that keeps the progress window on top, a message
+// box a run opens is the topmost window while it is open, and the progress
+// window is back when the box is answered.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+
+#include "platform/ui/ProgressWindow.h"
+#include "platform/ui/QtDialogService.h"
+#include "support/RealDisplay.h"
+
+namespace {
+
+// The client windows from bottom to top, as the window manager stacks them.
+QList<WId> Stacking() {
+  QProcess xprop;
+  xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+  xprop.waitForFinished(5000);
+  QList<WId> windows;
+  for (const auto& m : QRegularExpression("0x[0-9a-f]+").globalMatch(QString::fromLatin1(xprop.readAll())))
+    windows << m.captured().toULongLong(nullptr, 16);
+  return windows;
+}
+
+// Lets the window manager and the program work until the window is stacked or 5 s.
+bool Stacked(const QWidget* window) {
+  QElapsedTimer since;
+  for (since.start(); window && !Stacking().contains(window->winId()) && since.elapsed() < 5000;)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return window && Stacking().contains(window->winId());
+}
+
+}  // namespace
+
+TEST(ProgressAsideTest, AMessageBoxOfARunIsNotCoveredByTheProgressWindow) {
+  ORV_REQUIRE_REAL_DISPLAY();
+  QProcess windowManager;
+  windowManager.start("openbox", {});
+  if (!windowManager.waitForStarted(5000)) GTEST_SKIP() << "openbox fehlt (scripts/setup-deps.sh installiert es)";
+  QWidget owner;
+  owner.show();
+  ASSERT_TRUE(Stacked(&owner)) << "kein Fenstermanager";
+  orv::QtDialogService dialogs;
+  dialogs.setDialogParent(&owner);
+  orv::SetDialogService(&dialogs);
+  orv::ShowProgress(100, 0, 100, true, QStringLiteral(" Zeilen exportiert..."));
+  ASSERT_TRUE(Stacked(orv::ExistingStatusForm()));
+
+  QList<WId> whileOpen;
+  WId box = 0;
+  QTimer::singleShot(0, [&] {
+    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!Stacked(shown)) return;
+    box = shown->winId();
+    whileOpen = Stacking();
+    shown->accept();
+  });
+  dialogs.messageBox("Export: 3 Koordinaten ohne gültigen Wert!", orv::MsgButtons::Ok, orv::MsgIcon::Exclamation, "");
+  ASSERT_NE(box, 0u);
+  EXPECT_EQ(whileOpen.last(), box) << "the progress window covers the message box";
+  EXPECT_TRUE(Stacked(orv::ExistingStatusForm())) << "the progress window is back";
+  orv::ReleaseStatusForm();
+  orv::SetDialogService(nullptr);
+  windowManager.terminate();
+  windowManager.waitForFinished(5000);
+}
