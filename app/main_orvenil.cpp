@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <clocale>
 
+#include "foundation/MemoryRelease.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/db/LostCommitReport.h"
 #include "platform/db/TemporaryFolder.h"
@@ -11,6 +12,7 @@
 #include "shell/FormOrvenil.h"
 
 int main(int argc, char** argv) {
+  orv::LimitAllocatorArenas();
   QApplication app(argc, argv);
   // Qt sets the C locale from the environment; numbers are always written
   // with a decimal point here.

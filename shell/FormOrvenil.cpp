@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "foundation/DialogService.h"
+#include "foundation/MemoryRelease.h"
 #include "geodesy/AngleFormats.h"
 #include "geodesy/SimilarityTransformations.h"
 #include "platform/ui/DataGrid.h"
@@ -82,6 +83,7 @@ void FormOrvenil::connectHandlers() {
   GridGeoidmodell->onBeforeDelete(
       [this](int row, bool& cancel) { GridGeoidmodell_BeforeDelete(row, cancel); });
   GridKooDb->onRowChange([this] { GridKooDb_RowChange(); });
+  GridKooDb->onSearch([this](const QString& text) { RunCommand([&] { GridKooDb_Search(text); }); });
   GridKooDb->onExportRow([this](int row, int total, bool& skip) { GridKooDb_ExportRow(row, total, skip); });
   GridKooDb->onFormatRow([this](int row, GridRow& rowObject) { GridKooDb_FormatRow(row, rowObject); });
   // An edit after "Zeile bearbeiten" is kept until the table is saved.
@@ -107,7 +109,9 @@ void FormOrvenil::RunCommand(const std::function<void()>& command) {
     }
     ~AtWork() {
       Dialogs().endWork();
-      --depth_;
+      // What the command freed goes back to the system, so that a session
+      // of many commands holds no more than its largest one.
+      if (--depth_ == 0) ReleaseFreeMemory();
     }
     int& depth_;
   } atWork(runBusy_);

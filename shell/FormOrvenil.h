@@ -144,6 +144,9 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
   void GridNTv2Sys_BeforeDelete(int row, bool& cancel);
   void GridGeoidmodell_BeforeDelete(int row, bool& cancel);
   void GridKooDb_RowChange();
+  // Return in the grid's "Suche:" field: the row found becomes the current
+  // one. A search over many rows shows the progress window, and Escape stops it.
+  void GridKooDb_Search(const QString& text);
 
   // System tables. Loads one file-backed table from its ".fil" or ".dat";
   // writeBack rewrites both files afterwards (the NTv2 and geoid tables).

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "foundation/DialogService.h"
+#include "foundation/MemoryRelease.h"
 #include "foundation/NumberText.h"
 #include "foundation/SystemInfo.h"
 #include "platform/ui/ContainerControls.h"
@@ -60,6 +61,7 @@ void FormOrvenil::ShowBusyWindow() {
 void FormOrvenil::HideBusyWindow() {
   Dialogs().setBusy(false);
   ReleaseStatusForm();
+  ReleaseFreeMemory();
   FormVisible(true);
   Dialogs().processEvents();
 }
