@@ -8,6 +8,7 @@
 #include "foundation/DialogService.h"
 #include "foundation/FileIdentity.h"
 #include "foundation/FileText.h"
+#include "foundation/LongStep.h"
 #include "foundation/NumberText.h"
 #include "foundation/OrvenilError.h"
 #include "foundation/TextTokens.h"
@@ -127,7 +128,6 @@ void ImportRun::prepareDaten() {
     state_.AnzahlDatensaetze = kMaxImportLines;
   }
   openDaten();
-  if (FormStatus* status = ExistingStatusForm()) status->hide();
   window_.GridKooDb->SetRedraw(false);
 }
 
@@ -136,10 +136,13 @@ void ImportRun::prepareDaten() {
 // lines are read leaves the job as it was. The emptied table is compacted.
 void ImportRun::replaceJobRows() {
   if (replaced_) return;
+  // The progress window stays shown and drawn while the old job's rows go.
+  ShowProgressWindow();
   window_.xpStatusBar1->SetPanelText(6, QStringLiteral("Datenbank löschen   "));
   Dialogs().processEvents();
-  // A delete refused (another program holds the database) leaves the job whole.
-  state_.KooDb.execute(QStringLiteral("DELETE FROM Daten"));
+  // A delete refused (another program holds the database) leaves the job
+  // whole. The grid draws nothing meanwhile, so it reads nothing.
+  RunLongStep([&] { state_.KooDb.execute(QStringLiteral("DELETE FROM Daten")); });
   replaced_ = true;
   // The new job's target columns come from no run yet.
   ForgetTargetPositionsSystem(state_);
@@ -515,9 +518,12 @@ void ImportRun::finish() {
     return;
   }
   insert_.reset();
-  if (deferredIndexes_) deferredIndexes_->rebuild();
+  // The index of point numbers over millions of rows takes seconds.
+  RunLongStep([&] {
+    if (deferredIndexes_) deferredIndexes_->rebuild();
+    if (transaction_) transaction_->commit();
+  });
   deferredIndexes_.reset();
-  if (transaction_) transaction_->commit();
   transaction_.reset();
   state_.MKZZiffer = branch_.mkzDigit;
   state_.PunktnamenZaehler = branch_.nameCounter;
