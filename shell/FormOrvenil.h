@@ -316,6 +316,8 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
   // Shared steps of the two merges; appending: the file's points are to be
   // appended (else its heights overwrite the job's).
   bool LoadMergeFile(bool appending);
+  // The loaded lines indexed by point number, the index current.
+  void IndexMergeLines();
   void FinishMerge(const QString& message, bool fitPointColumn);
   void CloseMergeDatabases();
   void MergeFailed(const std::exception& error);
