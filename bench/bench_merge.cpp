@@ -39,22 +39,6 @@ namespace {
 const char* const kWritten[] = {"sZe", "sHg", "sZori", "sXz", "sYz", "sZz"};
 constexpr int kWrittenCount = 6;
 
-void WriteHeightFile(const QString& path, int n) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) std::exit(1);
-  QByteArray text;
-  char line[96];
-  for (int k = 0; k < n; ++k) {
-    const int len = std::snprintf(line, sizeof line, "%d K 0 0 %.3f\r\n", k + 1, 200 + (k % 700) * 0.41);
-    text.append(line, len);
-    if (text.size() > (1 << 22)) {
-      f.write(text);
-      text.clear();
-    }
-  }
-  f.write(text);
-}
-
 std::string Trimmed(const unsigned char* text) {
   std::string s = text ? reinterpret_cast<const char*>(text) : "";
   const size_t a = s.find_first_not_of(' ');
@@ -173,20 +157,16 @@ int main(int argc, char** argv) {
   setlocale(LC_NUMERIC, "C");
   const int n = argc > 1 ? std::atoi(argv[1]) : 2000000;
 
-  QTemporaryDir root;
-  const FormOrvenilFolders folders = bench::WindowFolders(root);
-  bench::CopyDefaultDatabaseFiles(folders, {"sys_7Parameter.dat", "sys_NTv2.dat", "Quasigeoidmodell.dat"});
-  ScriptedDialogService dialogs;
-  dialogs.setAcceptOkMessages(true);
-  SetDialogService(&dialogs);
-  FormOrvenil form(folders, QString());
-  form.Form_Load();
+  bench::BenchWindow w;
+  FormOrvenil& form = *w.form;
+  ScriptedDialogService& dialogs = w.dialogs;
+  const FormOrvenilFolders& folders = w.folders;
   ProgramState& s = State();
 
-  const QString jobFile = root.path() + "/job_random.txt";
-  const QString heightFile = root.path() + "/hoehen.txt";
+  const QString jobFile = w.root.path() + "/job_random.txt";
+  const QString heightFile = w.root.path() + "/hoehen.txt";
   bench::WriteGkPointFile(jobFile, n, true);
-  WriteHeightFile(heightFile, n);
+  bench::WriteHeightFile(heightFile, n, 1);
   const double import = bench::ImportThroughToolbar(form, dialogs, jobFile, 1);
   if (form.GridKooDb->RowCount() != n) {
     std::printf("import failed: %d rows\n", form.GridKooDb->RowCount());
@@ -198,18 +178,7 @@ int main(int argc, char** argv) {
   QFile::copy(s.KooDbPfad, startCopy);
 
   dialogs.clearRecords();
-  dialogs.expectOpenFile(heightFile, 1);
-  dialogs.expectModal([](QDialog* d) {
-    auto* dlg = static_cast<FormOrvenilSystemAuswahl*>(d);
-    if (dlg->Timer1->isActive()) dlg->Timer1_Timer();
-    dlg->Startsys->select(1);
-    dlg->Sonderfunktion->select(1);
-    dlg->cmdLaden_Click();
-    return 1;
-  });
-  const auto t0 = std::chrono::steady_clock::now();
-  form.Coolbar2_ButtonClick(kKeyDbOeffnen);
-  const double merge = Seconds(t0);
+  const double merge = bench::ImportThroughToolbar(form, dialogs, heightFile, 1, 1);
   for (const QString& m : dialogs.messageTexts()) std::printf("  message: %s\n", qPrintable(m));
   if (s.KooDb.isSet() && s.KooDb.isOpen()) s.KooDb.commit();
   const double raw = RawMerge(startCopy, s.KooDbPfad, folders.tempFolder + "raw_lines.sqlite", heightFile);
@@ -218,7 +187,5 @@ int main(int argc, char** argv) {
   std::printf("import of the job: window %.2f s\n", import);
   std::printf("heights merge: window %.2f s, raw sqlite3 %.2f s, over raw ratio %.2f\n", merge, raw, merge / raw);
   std::printf("heights merge over the job's import ratio %.2f\n", merge / import);
-  CloseAllDatabases(true);
-  SetDialogService(nullptr);
   return 0;
 }

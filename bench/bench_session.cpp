@@ -52,17 +52,6 @@ void ResetPeak() {
   }
 }
 
-long ResidentMegabytes() {
-  std::FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  while (std::fgets(line, sizeof line, f))
-    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
-  std::fclose(f);
-  return kb < 0 ? -1 : kb / 1024;
-}
-
 // The longest gap between two ticks of a 10 ms timer: how long the window
 // did not redraw or take input.
 class StallMeter {
@@ -89,24 +78,6 @@ class StallMeter {
   QElapsedTimer since_;
   qint64 max_ = 0;
 };
-
-// A height file of the job's points: the points of the Gauss-Krüger file
-// with new heights, every second one.
-void WriteHeightFile(const QString& path, int n) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) std::exit(1);
-  QByteArray text;
-  char line[96];
-  for (int k = 0; k < n; k += 2) {
-    const int len = std::snprintf(line, sizeof line, "%d K 0 0 %.3f\r\n", k + 1, 200 + (k % 700) * 0.41);
-    text.append(line, len);
-    if (text.size() > (1 << 22)) {
-      f.write(text);
-      text.clear();
-    }
-  }
-  f.write(text);
-}
 
 struct Step {
   const char* what;
@@ -152,21 +123,16 @@ int main(int argc, char** argv) {
   setlocale(LC_NUMERIC, "C");
   const int n = argc > 1 ? std::atoi(argv[1]) : 2000000;
 
-  QTemporaryDir root;
-  const FormOrvenilFolders folders = bench::WindowFolders(root);
-  bench::CopyDefaultDatabaseFiles(folders, {"sys_7Parameter.dat", "sys_NTv2.dat", "Quasigeoidmodell.dat"});
-  ScriptedDialogService dialogs;
-  dialogs.setAcceptOkMessages(true);
-  SetDialogService(&dialogs);
-  FormOrvenil form(folders, QString());
-  form.Form_Load();
+  bench::BenchWindow w;
+  FormOrvenil& form = *w.form;
+  ScriptedDialogService& dialogs = w.dialogs;
 
-  const QString randomFile = root.path() + "/job_random.txt";
-  const QString sortedFile = root.path() + "/job_sorted.txt";
-  const QString heightFile = root.path() + "/hoehen.txt";
+  const QString randomFile = w.root.path() + "/job_random.txt";
+  const QString sortedFile = w.root.path() + "/job_sorted.txt";
+  const QString heightFile = w.root.path() + "/hoehen.txt";
   bench::WriteGkPointFile(randomFile, n, true);
   bench::WriteGkPointFile(sortedFile, n, false);
-  WriteHeightFile(heightFile, n);
+  bench::WriteHeightFile(heightFile, n, 2);
 
   StallMeter stalls;
   std::vector<Step> steps;
@@ -180,7 +146,7 @@ int main(int argc, char** argv) {
     step.seconds = Seconds(t0);
     step.stall = stalls.stop();
     step.peak = bench::PeakMegabytes();
-    step.after = ResidentMegabytes();
+    step.after = bench::StatusMegabytes("VmRSS");
     steps.push_back(step);
     std::printf("%s: %.2f s, longest stall %.2f s, peak %ld MB, resident after %ld MB\n", what, step.seconds,
                 step.stall, step.peak, step.after);
@@ -190,15 +156,7 @@ int main(int argc, char** argv) {
   };
   // A command as a click gives it: through the toolbar's own click.
   const auto import = [&](const QString& file, int special) {
-    dialogs.expectOpenFile(file, 1);
-    dialogs.expectModal([special](QDialog* d) {
-      auto* dlg = static_cast<FormOrvenilSystemAuswahl*>(d);
-      if (dlg->Timer1->isActive()) dlg->Timer1_Timer();
-      dlg->Startsys->select(1);
-      if (special) dlg->Sonderfunktion->select(special);
-      dlg->cmdLaden_Click();
-      return 1;
-    });
+    bench::ExpectImportDialogs(dialogs, file, 1, special);
     form.Coolbar2->Click(kKeyDbOeffnen);
   };
 
@@ -226,7 +184,5 @@ int main(int argc, char** argv) {
               session, static_cast<double>(session) / static_cast<double>(steps[0].peak));
   std::printf("search: window %.2f s, raw sqlite3 %.2f s, over raw ratio %.2f\n", searchSeconds, rawSearch,
               searchSeconds / rawSearch);
-  CloseAllDatabases(true);
-  SetDialogService(nullptr);
   return 0;
 }
