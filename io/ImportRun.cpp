@@ -121,7 +121,9 @@ void ImportRun::prepareStartSystem() {
 // Counts the file's lines, opens Daten and holds the grid's drawing; the
 // job's rows stay until the file's first row is stored.
 void ImportRun::prepareDaten() {
-  state_.AnzahlDatensaetze = std::max(1, CountFileLines(readPath_, 0));
+  int lines = 0;
+  RunLongStep([&] { lines = CountFileLines(readPath_, 0); });
+  state_.AnzahlDatensaetze = std::max(1, lines);
   if (state_.AnzahlDatensaetze > kMaxImportLines) {
     Dialogs().messageBox(QStringLiteral("Es werden nur maximal 2 Millionen Punkte eingelesen!   "), MsgButtons::Ok,
                          MsgIcon::Information, kProgramTitle);
@@ -533,7 +535,8 @@ void ImportRun::finish() {
   window_.BindImportedRows(true);
   window_.HideBusyWindow();
   window_.FormVisible(true);
-  const qint64 stored = rs_.recordCount();
+  // The grid shows every row of Daten (counting them again would take a while).
+  const qint64 stored = window_.GridKooDb->RowCount();
   rs_.close();
   Dialogs().setBusy(false);
   window_.xpStatusBar1->SetPanelText(6, QString());

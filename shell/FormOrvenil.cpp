@@ -8,6 +8,7 @@
 
 #include "foundation/DialogService.h"
 #include "foundation/MemoryRelease.h"
+#include "platform/db/DBEngine.h"
 #include "geodesy/AngleFormats.h"
 #include "geodesy/SimilarityTransformations.h"
 #include "platform/ui/DataGrid.h"
@@ -111,7 +112,10 @@ void FormOrvenil::RunCommand(const std::function<void()>& command) {
       Dialogs().endWork();
       // What the command freed goes back to the system, so that a session
       // of many commands holds no more than its largest one.
-      if (--depth_ == 0) ReleaseFreeMemory();
+      if (--depth_ == 0) {
+        DBEngine::releaseCachedPages();
+        ReleaseFreeMemory();
+      }
     }
     int& depth_;
   } atWork(runBusy_);

@@ -9,6 +9,7 @@
 
 #include "foundation/DialogService.h"
 #include "foundation/MemoryRelease.h"
+#include "platform/db/DBEngine.h"
 #include "foundation/NumberText.h"
 #include "foundation/SystemInfo.h"
 #include "platform/ui/ContainerControls.h"
@@ -61,6 +62,7 @@ void FormOrvenil::ShowBusyWindow() {
 void FormOrvenil::HideBusyWindow() {
   Dialogs().setBusy(false);
   ReleaseStatusForm();
+  DBEngine::releaseCachedPages();
   ReleaseFreeMemory();
   FormVisible(true);
   Dialogs().processEvents();
