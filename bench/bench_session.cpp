@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
     step.peak = bench::PeakMegabytes();
     step.after = bench::StatusMegabytes("VmRSS");
     steps.push_back(step);
-    std::printf("%s: %.2f s, longest stall %.2f s, peak %ld MB, resident after %ld MB\n", what, step.seconds,
-                step.stall, step.peak, step.after);
+    std::printf("%s: %.2f s, longest stall %.2f s, peak %ld MB, resident after %ld MB (anonymous %ld MB)\n", what,
+                step.seconds, step.stall, step.peak, step.after, bench::StatusMegabytes("RssAnon"));
     for (const QString& m : dialogs.messageTexts()) std::printf("  message: %s\n", qPrintable(m));
     dialogs.clearRecords();
     std::fflush(stdout);

@@ -211,6 +211,9 @@ bool FormOrvenil::LoadMergeFile(bool appending) {
   // The job's database stays open: the grid, the runs and the export go on
   // using it after the merge.
   CreateDatabaseFile(s.SonderfunktionDb, s.SonderfunktionDbPfad, true);
+  // The lines are read in and looked up in order of their numbers: a small
+  // cache of pages serves, beside the job's own.
+  s.SonderfunktionDb.execute(QStringLiteral("PRAGMA cache_size=-16384"));
   CreateTableWithField(s.SonderfunktionDb, QStringLiteral("Daten"), QStringLiteral("id"), dbText);
   // A whole line, however long, fits a long-text field.
   AddTableField(s.SonderfunktionDb, QStringLiteral("Daten"), QStringLiteral("Zeile"), dbMemo, 0);
