@@ -95,7 +95,6 @@ bool MergeLine(QString& line, int filterIndex, ImportLineState& lineState, bool 
 // The target columns: every value of the last run's target system.
 constexpr int kFirstTargetColumn = kSYeZiel;
 constexpr int kLastTargetColumn = kLgDezSekZiel;
-constexpr int kTargetColumns = kLastTargetColumn - kFirstTargetColumn + 1;
 // The start columns a new height changes.
 constexpr std::array<int, 6> kHeightColumns{kSZe, kSHg, kSZori, kSXz, kSYz, kSZz};
 
