@@ -15,11 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "io/FormOrvenilSystemAuswahl.h"
+#include "platform/db/DatabaseHelpers.h"
 #include "platform/ui/OptionArray.h"
 #include "platform/ui/ScriptedDialogService.h"
 #include "platform/ui/VbToolBar.h"
@@ -54,17 +56,21 @@ inline void Check(int rc, sqlite3* db, int expected = SQLITE_OK) {
   }
 }
 
-// The process's peak resident memory so far, in MB (Linux: VmHWM).
-inline long PeakMegabytes() {
+// A memory figure of the process's status in MB ("VmHWM", "VmRSS").
+inline long StatusMegabytes(const char* key) {
   std::FILE* f = std::fopen("/proc/self/status", "r");
   if (!f) return -1;
   char line[256];
   long kb = -1;
+  const std::string format = std::string(key) + ": %ld kB";
   while (std::fgets(line, sizeof line, f))
-    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    if (std::sscanf(line, format.c_str(), &kb) == 1) break;
   std::fclose(f);
   return kb < 0 ? -1 : kb / 1024;
 }
+
+// The process's peak resident memory so far, in MB (Linux: VmHWM).
+inline long PeakMegabytes() { return StatusMegabytes("VmHWM"); }
 
 // Program, database and temporary folder of a window under root.
 inline FormOrvenilFolders WindowFolders(const QTemporaryDir& root) {
@@ -82,6 +88,30 @@ inline void CopyDefaultDatabaseFiles(const FormOrvenilFolders& folders, std::ini
   const QString defaults = QCoreApplication::applicationDirPath() + QStringLiteral("/../Orvenil-Datenbanken/");
   for (const char* name : names) QFile::copy(defaults + name, folders.databaseFolder + name);
 }
+
+// A main window started in a temporary folder with the default system
+// tables, its dialogs answered from a script (OK messages accepted).
+struct BenchWindow {
+  BenchWindow() : folders(WindowFolders(root)) {
+    CopyDefaultDatabaseFiles(folders, {"sys_7Parameter.dat", "sys_NTv2.dat", "Quasigeoidmodell.dat"});
+    dialogs.setAcceptOkMessages(true);
+    SetDialogService(&dialogs);
+    form = std::make_unique<FormOrvenil>(folders, QString());
+    form->Form_Load();
+  }
+  ~BenchWindow() {
+    form.reset();
+    CloseAllDatabases(true);
+    SetDialogService(nullptr);
+  }
+  BenchWindow(const BenchWindow&) = delete;
+  BenchWindow& operator=(const BenchWindow&) = delete;
+
+  QTemporaryDir root;
+  FormOrvenilFolders folders;
+  ScriptedDialogService dialogs;
+  std::unique_ptr<FormOrvenil> form;
+};
 
 // The pragmas of the program's temporary databases, which the raw floors
 // use as well.
@@ -115,19 +145,45 @@ inline void WriteGkPointFile(const QString& path, int n, bool randomOrder) {
   f.write(text);
 }
 
-// Imports a point file through the toolbar key as a user does: the open
-// dialog answered with the file, the start-data dialog with the start
-// system at startOption (1: GK42/83). Wall time.
-inline double ImportThroughToolbar(FormOrvenil& form, ScriptedDialogService& dialogs, const QString& file,
-                                   int startOption) {
+// A height file of a Gauss-Krüger file's points: every step-th point with
+// a new height (no position: the heights merge reads the height alone).
+inline void WriteHeightFile(const QString& path, int n, int step) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) std::exit(1);
+  QByteArray text;
+  char line[96];
+  for (int k = 0; k < n; k += step) {
+    const int len = std::snprintf(line, sizeof line, "%d K 0 0 %.3f\r\n", k + 1, 200 + (k % 700) * 0.41);
+    text.append(line, len);
+    if (text.size() > (1 << 22)) {
+      f.write(text);
+      text.clear();
+    }
+  }
+  f.write(text);
+}
+
+// The answers of an import through the toolbar key as a user gives them:
+// the open dialog answered with the file, the start-data dialog with the
+// start system at startOption (1: GK42/83) and the special function
+// (1: heights only, 2: missing points).
+inline void ExpectImportDialogs(ScriptedDialogService& dialogs, const QString& file, int startOption,
+                                int special = 0) {
   dialogs.expectOpenFile(file, 1);
-  dialogs.expectModal([startOption](QDialog* d) {
+  dialogs.expectModal([startOption, special](QDialog* d) {
     auto* dlg = static_cast<FormOrvenilSystemAuswahl*>(d);
     if (dlg->Timer1->isActive()) dlg->Timer1_Timer();
     dlg->Startsys->select(startOption);
+    if (special) dlg->Sonderfunktion->select(special);
     dlg->cmdLaden_Click();
     return 1;
   });
+}
+
+// Imports a point file through the toolbar key (see ExpectImportDialogs). Wall time.
+inline double ImportThroughToolbar(FormOrvenil& form, ScriptedDialogService& dialogs, const QString& file,
+                                   int startOption, int special = 0) {
+  ExpectImportDialogs(dialogs, file, startOption, special);
   const auto t0 = std::chrono::steady_clock::now();
   form.Coolbar2_ButtonClick(kKeyDbOeffnen);
   return Seconds(t0);

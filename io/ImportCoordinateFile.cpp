@@ -8,11 +8,13 @@
 
 #include "foundation/DialogService.h"
 #include "foundation/FileIdentity.h"
+#include "foundation/LongStep.h"
 #include "foundation/RegularFile.h"
 #include "io/ImportRun.h"
 #include "io/ImportWorkCopy.h"
 #include "platform/db/DBEngine.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/RecordsetGridSource.h"
 #include "shell/FormOrvenil.h"
 #include "shell/ProgramState.h"
 #include "shell/ProgramVersion.h"
@@ -94,8 +96,14 @@ void FormOrvenil::BindImportedRows(bool sorted) {
   ProgramState& state = State();
   if (!state.KooDb.isSet() || !state.KooDb.isOpen()) state.KooDb = DBEngine::openDatabase(state.KooDbPfad);
   GridKooDb->ClearRows();
-  GridKooDb->BindQuery(state.KooDb, sorted ? QStringLiteral("SELECT * FROM Daten ORDER BY Punkt")
-                                           : QStringLiteral("SELECT * FROM Daten"));
+  // Reading the row ids of millions of rows in point order takes seconds:
+  // the progress window stays drawn meanwhile (the grid, emptied, reads nothing).
+  std::unique_ptr<RecordsetGridSource> rows;
+  RunLongStep([&] {
+    rows = std::make_unique<RecordsetGridSource>(state.KooDb, sorted ? QStringLiteral("SELECT * FROM Daten ORDER BY Punkt")
+                                                                     : QStringLiteral("SELECT * FROM Daten"));
+  });
+  GridKooDb->BindSource(std::move(rows));
   if (sorted) {
     ShowImportedColumns();
     if (GridKooDb->RowCount() > 0) GridKooDb->SetCurrentRow(1);

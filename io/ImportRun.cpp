@@ -9,6 +9,7 @@
 #include "foundation/DialogService.h"
 #include "foundation/FileIdentity.h"
 #include "foundation/FileText.h"
+#include "foundation/LongStep.h"
 #include "foundation/NumberText.h"
 #include "foundation/OrvenilError.h"
 #include "foundation/TextTokens.h"
@@ -124,14 +125,15 @@ void ImportRun::prepareStartSystem() {
 // Counts the file's lines, opens Daten and holds the grid's drawing; the
 // job's rows stay until the file's first row is stored.
 void ImportRun::prepareDaten() {
-  state_.AnzahlDatensaetze = std::max(1, CountFileLines(readPath_, 0));
+  int lines = 0;
+  RunLongStep([&] { lines = CountFileLines(readPath_, 0); });
+  state_.AnzahlDatensaetze = std::max(1, lines);
   if (state_.AnzahlDatensaetze > kMaxImportLines) {
     Dialogs().messageBox(QStringLiteral("Es werden nur maximal 2 Millionen Punkte eingelesen!   "), MsgButtons::Ok,
                          MsgIcon::Information, kProgramTitle);
     state_.AnzahlDatensaetze = kMaxImportLines;
   }
   openDaten();
-  if (FormStatus* status = ExistingStatusForm()) status->hide();
   window_.GridKooDb->SetRedraw(false);
 }
 
@@ -140,10 +142,13 @@ void ImportRun::prepareDaten() {
 // lines are read leaves the job as it was. The emptied table is compacted.
 void ImportRun::replaceJobRows() {
   if (replaced_) return;
+  // The progress window stays shown and drawn while the old job's rows go.
+  ShowProgressWindow();
   window_.xpStatusBar1->SetPanelText(6, QStringLiteral("Datenbank löschen   "));
   Dialogs().processEvents();
-  // A delete refused (another program holds the database) leaves the job whole.
-  state_.KooDb.execute(QStringLiteral("DELETE FROM Daten"));
+  // A delete refused (another program holds the database) leaves the job
+  // whole. The grid draws nothing meanwhile, so it reads nothing.
+  RunLongStep([&] { state_.KooDb.execute(QStringLiteral("DELETE FROM Daten")); });
   replaced_ = true;
   // The new job's target columns come from no run yet.
   ForgetTargetPositionsSystem(state_);
@@ -521,9 +526,12 @@ void ImportRun::finish() {
     return;
   }
   insert_.reset();
-  if (deferredIndexes_) deferredIndexes_->rebuild();
+  // The index of point numbers over millions of rows takes seconds.
+  RunLongStep([&] {
+    if (deferredIndexes_) deferredIndexes_->rebuild();
+    if (transaction_) transaction_->commit();
+  });
   deferredIndexes_.reset();
-  if (transaction_) transaction_->commit();
   transaction_.reset();
   state_.MKZZiffer = branch_.mkzDigit;
   state_.PunktnamenZaehler = branch_.nameCounter;
@@ -533,7 +541,8 @@ void ImportRun::finish() {
   window_.BindImportedRows(true);
   window_.HideBusyWindow();
   window_.FormVisible(true);
-  const qint64 stored = rs_.recordCount();
+  // The grid shows every row of Daten (counting them again would take a while).
+  const qint64 stored = window_.GridKooDb->RowCount();
   rs_.close();
   Dialogs().setBusy(false);
   window_.xpStatusBar1->SetPanelText(6, QString());

@@ -4,6 +4,9 @@
 // the job does not hold yet. The file is first loaded into a scratch database
 // indexed by point number.
 #include <QFile>
+#include <algorithm>
+#include <array>
+#include <vector>
 #include <QtGlobal>
 
 #include "foundation/DialogService.h"
@@ -16,6 +19,9 @@
 #include "foundation/TextTokens.h"
 #include "platform/db/DBEngine.h"
 #include "platform/db/DatabaseHelpers.h"
+#include "platform/db/ForwardQuery.h"
+#include "platform/db/RowUpdate.h"
+#include "platform/db/RunTransaction.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ProgressWindow.h"
 #include "platform/ui/VbStatusBar.h"
@@ -101,19 +107,8 @@ bool ReadMergeLine(TextLineReader& reader, QString& line, const QString& file, i
 // The target columns: every value of the last run's target system.
 constexpr int kFirstTargetColumn = kSYeZiel;
 constexpr int kLastTargetColumn = kLgDezSekZiel;
-
-// Empties the row's target columns (in edit mode); True when one held a value.
-bool EmptyTargetColumns(Recordset& rs) {
-  bool held = false;
-  for (int column = kFirstTargetColumn; column <= kLastTargetColumn; ++column) {
-    const QString& name = DatenColumnNames()[column];
-    const FieldValue value = rs.value(name);
-    if (value.isNull()) continue;
-    held = held || !value.textOrEmpty().isEmpty();
-    rs.setValue(name, FieldValue());
-  }
-  return held;
-}
+// The start columns a new height changes.
+constexpr std::array<int, 6> kHeightColumns{kSZe, kSHg, kSZori, kSXz, kSYz, kSZz};
 
 // Is the height text a new height for a row that held `old`?
 bool HeightChanges(const QString& old, const QString& height) {
@@ -122,26 +117,84 @@ bool HeightChanges(const QString& old, const QString& height) {
   return TrimBlanks(old) != TrimBlanks(height);
 }
 
-// The row's new height, in edit mode: every start column the import derives
-// from the height follows it, so that the next run transforms the point with
-// its new height. A row whose ellipsoidal height was raised by the geoid
-// step keeps its undulation over the height. A row without a known position
-// (appended by the other merge) takes the height columns alone.
-void PutMergedHeight(Recordset& rs, const ImportStartSystem& sys, int kind, double height) {
-  const auto number = [&rs](int column, double& value) {
-    return ReadFiniteNumber(rs.value(DatenColumnNames()[column]).textOrEmpty(), value);
-  };
+// One job row as the merge reads it: its id, point number, position, the
+// start columns of the height and the target columns.
+class MergeRows {
+ public:
+  explicit MergeRows(const Database& db) : query_(db, sql()) {}
+  bool next() { return query_.next(); }
+  qint64 rowId() const { return query_.integer(0); }
+  QString text(int column) const { return query_.text(position(column)); }
+  bool isNull(int column) const { return query_.isNull(position(column)); }
+  QByteArray utf8(int column) const {
+    const QByteArrayView bytes = query_.utf8(position(column));
+    return QByteArray(bytes.data(), bytes.size());
+  }
+
+ private:
+  static QString sql() {
+    QString sql = QStringLiteral("SELECT rowid");
+    for (int column : columns()) sql += QStringLiteral(", [") + DatenColumnNames()[column] + QLatin1Char(']');
+    return sql + QStringLiteral(" FROM Daten ORDER BY rowid");
+  }
+  static const std::vector<int>& columns() {
+    static const std::vector<int> list = [] {
+      std::vector<int> c{kPunkt, kRadBg, kRadLg};
+      c.insert(c.end(), kHeightColumns.begin(), kHeightColumns.end());
+      for (int t = kFirstTargetColumn; t <= kLastTargetColumn; ++t) c.push_back(t);
+      return c;
+    }();
+    return list;
+  }
+  static int position(int column) {
+    const std::vector<int>& c = columns();
+    return static_cast<int>(std::find(c.begin(), c.end(), column) - c.begin()) + 1;
+  }
+  ForwardQuery query_;
+};
+
+// True when a target column holds a text (those the new height makes Null).
+bool HoldsTargets(const MergeRows& rows) {
+  for (int column = kFirstTargetColumn; column <= kLastTargetColumn; ++column)
+    if (!rows.isNull(column) && !rows.text(column).isEmpty()) return true;
+  return false;
+}
+
+// The row's new height: every start column the import derives from the
+// height follows it, so that the next run transforms the point with its new
+// height. A row whose ellipsoidal height was raised by the geoid step keeps
+// its undulation over the height. A row without a known position (appended
+// by the other merge) takes the height columns alone. The other height
+// columns keep what they hold. The update's columns after the height
+// columns (the targets, where they go) are written as Null.
+void WriteMergedHeight(const MergeRows& rows, RowUpdate& update, const ImportStartSystem& sys, int kind,
+                       double height) {
+  const auto number = [&rows](int column, double& value) { return ReadFiniteNumber(rows.text(column), value); };
   double B = 0, L = 0, oldHg = 0, oldZe = 0;
   const bool placed = sys.ellipsoid.a != 0 && number(kRadBg, B) && number(kRadLg, L);
   const bool withUndulation = number(kSHg, oldHg) && number(kSZe, oldZe) && oldHg != oldZe;
   ImportRow row;
   PutNewStartHeight(row, sys, kind, B, L, height);
   if (withUndulation) row.put(kSHg, FormatNumber(height + (oldHg - oldZe), QStringLiteral("0.0000")));
-  for (const int column : {kSZe, kSHg, kSZori, kSXz, kSYz, kSZz}) {
+  std::array<QByteArray, kHeightColumns.size()> texts;
+  for (size_t i = 0; i < kHeightColumns.size(); ++i) {
+    const int column = kHeightColumns[i];
     const bool geocentric = column == kSXz || column == kSYz || column == kSZz;
     if (row.written[static_cast<size_t>(column)] && (placed || !geocentric))
-      rs.setValue(DatenColumnNames()[column], row.at(column));
+      texts[i] = row.at(column).toUtf8();
+    else if (rows.isNull(column))
+      continue;
+    else
+      texts[i] = rows.utf8(column);
+    update.bindText(static_cast<int>(i), texts[i]);
   }
+  update.execute(rows.rowId());
+}
+
+QStringList ColumnNames(const std::vector<int>& columns) {
+  QStringList names;
+  for (int column : columns) names << DatenColumnNames()[column];
+  return names;
 }
 
 }  // namespace
@@ -169,11 +222,14 @@ bool FormOrvenil::LoadMergeFile(bool appending) {
   // The job's database stays open: the grid, the runs and the export go on
   // using it after the merge.
   CreateDatabaseFile(s.SonderfunktionDb, s.SonderfunktionDbPfad, true);
+  // The lines are read in and looked up in order of their numbers: a small
+  // cache of pages serves, beside the job's own.
+  s.SonderfunktionDb.execute(QStringLiteral("PRAGMA cache_size=-16384"));
   CreateTableWithField(s.SonderfunktionDb, QStringLiteral("Daten"), QStringLiteral("id"), dbText);
   // A whole line, however long, fits a long-text field.
   AddTableField(s.SonderfunktionDb, QStringLiteral("Daten"), QStringLiteral("Zeile"), dbMemo, 0);
-  CreateTableIndex(s.SonderfunktionDb, QStringLiteral("Daten"), QStringLiteral("id"), false, false, QString());
-  CreateTableIndex(s.SonderfunktionDb, QStringLiteral("Daten"), QStringLiteral("Zeile"), false, false, QString());
+  // The index of point numbers is built once the lines are in (IndexMergeLines);
+  // nothing looks a line up by its whole text.
   s.SonderfunktionDbDaten = s.SonderfunktionDb.openTable(QStringLiteral("Daten"));
   if (!s.KooDb.isOpen()) s.KooDb = DBEngine::openDatabase(s.KooDbPfad);
   s.KooDbDaten = s.KooDb.openTable(QStringLiteral("Daten"));
@@ -206,6 +262,16 @@ bool FormOrvenil::LoadMergeFile(bool appending) {
   }
   if (found.changed(reader.position())) ThrowFileChangedWhileRead(s.ImportDatei);
   return true;
+}
+
+void FormOrvenil::IndexMergeLines() {
+  ProgramState& s = State();
+  s.SonderfunktionDbDaten.close();
+  // Built over all lines at once, it lists equal numbers in file order, as
+  // one kept up line by line does.
+  CreateTableIndex(s.SonderfunktionDb, QStringLiteral("Daten"), QStringLiteral("id"), false, false, QString());
+  s.SonderfunktionDbDaten = s.SonderfunktionDb.openTable(QStringLiteral("Daten"));
+  s.SonderfunktionDbDaten.setIndex(QStringLiteral("id"));
 }
 
 void FormOrvenil::FinishMerge(const QString& message, bool fitPointColumn) {
@@ -264,37 +330,45 @@ void FormOrvenil::OverwriteHeightsByPointNumber() {
   ProgramState& s = State();
   try {
     if (!LoadMergeFile(false)) return;
+    IndexMergeLines();
     // The job's start system: the rows' start columns are computed anew in it.
     ImportStartSystem sys;
     if (s.StartA != 0) sys.ellipsoid = MakeProjectedEllipsoid(s.StartA, s.StartF, s.StartK0);
     qint64 matched = 0, targetsEmptied = 0;
     const qint64 n = s.KooDbDaten.recordCount();
     s.AnzahlDatensaetze = static_cast<qint32>(n);
-    if (n > 0) s.KooDbDaten.moveFirst();
-    for (qint64 i = 1; i <= n; ++i) {
-      ShowProgress(static_cast<int>(i), 0, static_cast<int>(n), true, QStringLiteral(" Zeilen, Höhen umgerechnet..."));
-      s.KooDbDaten.edit();
-      // A row without a point number matches no line.
-      const QString key = TrimBlanks(s.KooDbDaten.value(QStringLiteral("Punkt")).textOrEmpty());
-      if (!key.isEmpty()) {
-        const QString found =
-            SeekFieldValues(s.SonderfunktionDbDaten, QStringLiteral("id"), QStringLiteral("Zeile"), key);
-        if (found != QLatin1String("-1")) {
-          ++matched;
-          const QString height = GetToken(found, 5, kTab);
-          // The targets of the last run were computed from the old height:
-          // none of them stays beside a new one.
-          if (HeightChanges(s.KooDbDaten.value(QStringLiteral("sZe")).textOrEmpty(), height) &&
-              EmptyTargetColumns(s.KooDbDaten))
-            ++targetsEmptied;
-          // The file's heights were read as numbers when it was loaded.
-          double value = 0;
-          ParseCoordinate(height, value);
-          PutMergedHeight(s.KooDbDaten, sys, s.StartAbbildungIndex, value);
-        }
+    // The job's rows are read once in their stored order; only rows with a
+    // line are written, each through one prepared update.
+    std::vector<int> heightColumns(kHeightColumns.begin(), kHeightColumns.end());
+    std::vector<int> withTargets = heightColumns;
+    for (int t = kFirstTargetColumn; t <= kLastTargetColumn; ++t) withTargets.push_back(t);
+    {
+      RunTransaction transaction(s.KooDb);
+      RowUpdate heights(s.KooDb, QStringLiteral("Daten"), ColumnNames(heightColumns));
+      RowUpdate heightsAndTargets(s.KooDb, QStringLiteral("Daten"), ColumnNames(withTargets));
+      MergeRows rows(s.KooDb);
+      for (qint64 i = 1; i <= n && rows.next(); ++i) {
+        ShowProgress(static_cast<int>(i), 0, static_cast<int>(n), true,
+                     QStringLiteral(" Zeilen, Höhen umgerechnet..."));
+        // A row without a point number matches no line; a row without a
+        // line is left as it is.
+        const QString key = TrimBlanks(rows.text(kPunkt));
+        if (key.isEmpty()) continue;
+        s.SonderfunktionDbDaten.seek(QStringLiteral("="), key);
+        if (s.SonderfunktionDbDaten.noMatch()) continue;
+        const QString found = s.SonderfunktionDbDaten.value(QStringLiteral("Zeile")).textOrEmpty();
+        ++matched;
+        const QString height = GetToken(found, 5, kTab);
+        // The targets of the last run were computed from the old height:
+        // none of them stays beside a new one.
+        const bool emptyTargets = HeightChanges(rows.text(kSZe), height);
+        if (emptyTargets && HoldsTargets(rows)) ++targetsEmptied;
+        // The file's heights were read as numbers when it was loaded.
+        double value = 0;
+        ParseCoordinate(height, value);
+        WriteMergedHeight(rows, emptyTargets ? heightsAndTargets : heights, sys, s.StartAbbildungIndex, value);
       }
-      s.KooDbDaten.update();
-      if (i < n) s.KooDbDaten.moveNext();
+      transaction.commit();
     }
     QString message = QStringLiteral("Es wurden ") + QString::number(matched) + QStringLiteral(" Höhen überschrieben!   ");
     if (targetsEmptied > 0)
@@ -311,9 +385,9 @@ void FormOrvenil::AppendMissingPoints() {
   ProgramState& s = State();
   try {
     if (!LoadMergeFile(true)) return;
+    IndexMergeLines();
     const qint64 n = s.KooDbDaten.recordCount();
     s.AnzahlDatensaetze = static_cast<qint32>(n);
-    s.SonderfunktionDbDaten.setIndex(QStringLiteral("id"));
     if (n > 0) s.KooDbDaten.moveFirst();
     for (qint64 i = 1; i <= n; ++i) {
       ShowProgress(static_cast<int>(i), 0, static_cast<int>(n), true,

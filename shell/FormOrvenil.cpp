@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include "foundation/DialogService.h"
+#include "foundation/MemoryRelease.h"
+#include "platform/db/DBEngine.h"
 #include "geodesy/AngleFormats.h"
 #include "geodesy/SimilarityTransformations.h"
 #include "platform/ui/DataGrid.h"
@@ -82,6 +84,7 @@ void FormOrvenil::connectHandlers() {
   GridGeoidmodell->onBeforeDelete(
       [this](int row, bool& cancel) { GridGeoidmodell_BeforeDelete(row, cancel); });
   GridKooDb->onRowChange([this] { GridKooDb_RowChange(); });
+  GridKooDb->onSearch([this](const QString& text) { RunCommand([&] { GridKooDb_Search(text); }); });
   GridKooDb->onExportRow([this](int row, int total, bool& skip) { GridKooDb_ExportRow(row, total, skip); });
   GridKooDb->onFormatRow([this](int row, GridRow& rowObject) { GridKooDb_FormatRow(row, rowObject); });
   // An edit after "Zeile bearbeiten" is kept until the table is saved.
@@ -107,10 +110,16 @@ void FormOrvenil::RunCommand(const std::function<void()>& command) {
     }
     ~AtWork() {
       Dialogs().endWork();
-      // A close request refused meanwhile is carried out once the command
-      // has returned to the event loop.
-      if (--form_.runBusy_ == 0 && form_.closeAfterCommand_)
-        QMetaObject::invokeMethod(&form_, [form = &form_] { form->RequestClose(); }, Qt::QueuedConnection);
+      if (--form_.runBusy_ == 0) {
+        // What the command freed goes back to the system, so that a session
+        // of many commands holds no more than its largest one.
+        DBEngine::releaseCachedPages();
+        ReleaseFreeMemory();
+        // A close request refused meanwhile is carried out once the command
+        // has returned to the event loop.
+        if (form_.closeAfterCommand_)
+          QMetaObject::invokeMethod(&form_, [form = &form_] { form->RequestClose(); }, Qt::QueuedConnection);
+      }
     }
     FormOrvenil& form_;
   } atWork(*this);

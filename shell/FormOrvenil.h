@@ -146,6 +146,9 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
   void GridNTv2Sys_BeforeDelete(int row, bool& cancel);
   void GridGeoidmodell_BeforeDelete(int row, bool& cancel);
   void GridKooDb_RowChange();
+  // Return in the grid's "Suche:" field: the row found becomes the current
+  // one. A search over many rows shows the progress window, and Escape stops it.
+  void GridKooDb_Search(const QString& text);
 
   // System tables. Loads one file-backed table from its ".fil" or ".dat";
   // writeBack rewrites both files afterwards (the NTv2 and geoid tables).
@@ -323,6 +326,8 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
   // Shared steps of the two merges; appending: the file's points are to be
   // appended (else its heights overwrite the job's).
   bool LoadMergeFile(bool appending);
+  // The loaded lines indexed by point number, the index current.
+  void IndexMergeLines();
   void FinishMerge(const QString& message, bool fitPointColumn);
   void CloseMergeDatabases();
   void MergeFailed(const std::exception& error);

@@ -3,6 +3,8 @@
 // marks projected start coordinates differing from the values read.
 #include "foundation/DialogService.h"
 #include "foundation/TextTokens.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/EscapeWatch.h"
 #include "platform/ui/ProgressWindow.h"
 #include "platform/ui/VbTextBox.h"
 #include "platform/ui/VbToolBar.h"
@@ -17,6 +19,22 @@ void FormOrvenil::GridKooDb_RowChange() {
   // changes come from code and show nothing.
   if (GridKooDb->Redraw()) ShowPointOnWebMap();
   Dialogs().processEvents();
+}
+
+void FormOrvenil::GridKooDb_Search(const QString& text) {
+  const int rows = GridKooDb->RowCount();
+  if (rows < kLongSearchRows) return GridKooDb->ShowFoundRow(GridKooDb->FindText(text));
+  const EscapeWatch escape;
+  Dialogs().setBusy(true);
+  FormVisible(false);
+  const QString progressText = QStringLiteral(" Zeilen durchsucht...");
+  ShowProgressWindow(QStringLiteral("0% von ") + QString::number(rows) + progressText);
+  const int row = GridKooDb->FindText(text, [&](qint64 done, qint64 total) {
+    ShowProgress(static_cast<int>(done), 0, static_cast<int>(total), true, progressText);
+    return !escape.pressed();
+  });
+  HideBusyWindow();
+  GridKooDb->ShowFoundRow(row);
 }
 
 void FormOrvenil::ShowPointOnWebMap() {

@@ -11,6 +11,10 @@ namespace orv {
 inline constexpr qint64 kRoundingToleranceMicrometres = 1900;
 inline constexpr const char* kRoundingToleranceText = "0.0019";
 
+// A search of the grid over this many rows can take a second on a busy
+// machine: it shows the progress window from its start and Escape stops it.
+inline constexpr int kLongSearchRows = 100000;
+
 // True when the stored text and the text read from the input differ by more
 // than the tolerance. The longer text is first cut to the length of the
 // shorter one, keeping its right end (this drops a zone prefix the program

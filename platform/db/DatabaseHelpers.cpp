@@ -9,6 +9,7 @@
 #include <fcntl.h>
 
 #include "foundation/DialogService.h"
+#include "foundation/LongStep.h"
 #include "foundation/OrvenilError.h"
 #include "foundation/TextTokens.h"
 #include "platform/db/DatabaseState.h"
@@ -143,8 +144,11 @@ bool CompactDatabaseFile(const QString& path) {
   try {
     RemoveFileOrThrow(work);  // a leftover of an earlier, failed compaction
     workMade = true;
-    DBEngine::compactDatabase(path, work);
-    SyncFile(work);
+    // Millions of rows take seconds: the window stays drawn meanwhile.
+    RunLongStep([&] {
+      DBEngine::compactDatabase(path, work);
+      SyncFile(work);
+    });
     // rename() replaces the database file in one step: at every moment either the
     // old or the compacted database stands under the name.
     QByteArray from = QFile::encodeName(work);

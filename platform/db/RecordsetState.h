@@ -80,6 +80,11 @@ class RecordsetState {
   std::shared_ptr<const std::vector<qint64>> sharedRowIds();
   std::vector<FieldValue> rowValues(qint64 rowId);
 
+  // For searches run by SQL over the recordset's table: its connection and
+  // schema (none for a snapshot).
+  SqliteConnection& connection() const { return *conn_; }
+  const TableSchema* tableSchema() const { return schema_.get(); }
+
  private:
   // The keyset to change, no longer shared with ids handed out.
   std::vector<qint64>& ownKeys();

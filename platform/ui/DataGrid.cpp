@@ -533,22 +533,39 @@ bool DataGrid::ExportSpreadsheet(const QString& path, const QString& columnList)
 // ---- search ----------------------------------------------------------------
 
 void DataGrid::search() {
-  const QString wanted = searchField_->text().trimmed();
-  if (wanted.isEmpty() || ColumnCount() == 0) return;
+  if (onSearch_) return onSearch_(searchField_->text());
+  ShowFoundRow(FindText(searchField_->text()));
+}
+
+int DataGrid::FindText(const QString& text, const RowSearchProgress& progress) const {
+  const QString wanted = text.trimmed();
+  if (wanted.isEmpty() || ColumnCount() == 0) return 0;
   const int n = RowCount();
   const int start = CurrentRow();  // search goes on after the current row
+  if (model_->bound()) {
+    std::vector<int> shown;
+    const int fields = static_cast<int>(model_->source()->fieldNames().size());
+    for (int c = 0; c < ColumnCount() && c < fields; ++c)
+      if (model_->columns().at(c).visible) shown.push_back(c);
+    const RowSearchResult found = model_->source()->findRow(shown, wanted, start, progress);
+    if (found.stopped) return -1;
+    if (found.searched) return found.position + 1;
+  }
   for (int k = 1; k <= n; ++k) {
     const int r = (start + k - 1) % n + 1;
     const QStringList cells = model_->rowCells(r - 1);
     for (int c = 0; c < cells.size() && c < ColumnCount(); ++c) {
       if (!model_->columns().at(c).visible) continue;
-      if (cells.at(c).contains(wanted, Qt::CaseInsensitive)) {
-        SetCurrentRow(r);
-        view_->selectRow(r - 1);
-        return;
-      }
+      if (cells.at(c).contains(wanted, Qt::CaseInsensitive)) return r;
     }
   }
+  return 0;
+}
+
+void DataGrid::ShowFoundRow(int row) {
+  if (row < 1) return;
+  SetCurrentRow(row);
+  view_->selectRow(row - 1);
 }
 
 }  // namespace orv

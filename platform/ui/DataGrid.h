@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/RowSearch.h"
+
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -71,6 +73,15 @@ class DataGrid : public QWidget {
   const ElidingLabel* CaptionLabel() const { return caption_; }
   // Label of the search field ("Suche:").
   void SetSearchLabel(const QString& text);
+  // The search of that field: from the row after the current one on, round
+  // to row 1 and back to the current row, the first row one of whose shown
+  // cells contains the text (trimmed), case-insensitive. A bound grid has its
+  // table searched by the database. The row found, 0 for none, -1 when
+  // progress (called now and then with the rows looked at and all rows)
+  // stopped it.
+  int FindText(const QString& text, const RowSearchProgress& progress = {}) const;
+  // Makes a row found the current, selected one.
+  void ShowFoundRow(int row);
 
   // Columns. Widths are in twips of the grid's design font (see
   // TwipsToPixels); they are shown as wide as our font needs for the same text.
@@ -181,6 +192,9 @@ class DataGrid : public QWidget {
   void onCheckChanged(std::function<void(int row, bool checked)> h);
   // The user changed a cell in edit mode (row from 1, column key).
   void onCellEdited(std::function<void(int row, const QString& key)> h);
+  // Return in the search field, with its text: a window runs the search as
+  // one of its commands. Without a handler the grid searches at once.
+  void onSearch(std::function<void(const QString& text)> h) { onSearch_ = std::move(h); }
 
   QTableView* view() const { return view_; }
   DataGridModel* model() const { return model_; }
@@ -218,6 +232,7 @@ class DataGrid : public QWidget {
   std::function<void()> onRowChange_;
   std::function<void(int, int, bool&)> onExportRow_;
   std::function<void(int, bool)> onCheckChanged_;
+  std::function<void(const QString&)> onSearch_;
 };
 
 }  // namespace orv

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/db/RowSearch.h"
+
 namespace orv {
 
 class GridRecordSource {
@@ -24,6 +26,13 @@ class GridRecordSource {
   virtual bool deleteRow(int index) = 0;
   // The SELECT statement the rows come from, when the source runs one.
   virtual QString query() const { return QString(); }
+  // The grid's search run by the source (see FindRowContaining): fields are
+  // positions in fieldNames(), start a row index. Not searched when the
+  // source cannot; the grid then walks the rows itself.
+  virtual RowSearchResult findRow(const std::vector<int>& /*fields*/, const QString& /*text*/, int /*start*/,
+                                  const RowSearchProgress& /*progress*/) {
+    return {};
+  }
 };
 
 }  // namespace orv

@@ -150,9 +150,9 @@ bool ProgressThrottle::due(int cur, int max) {
 int LastProgressPercent() { return g_lastPercent; }
 void SetLastProgressPercent(int percent) { g_lastPercent = percent; }
 
-void ShowProgress(int cur, int min, int max, bool showPercent, const QString& text) {
-  const ProgressStep step = DecideProgress(cur, min, max, LastProgressPercent());
-  if (!step.show) return;
+namespace {
+
+FormStatus* ShownStatusForm() {
   FormStatus* form = StatusForm();
   if (!form->picProgress->isVisible()) form->picProgress->setVisible(true);
   if (!form->isVisible()) {
@@ -163,6 +163,21 @@ void ShowProgress(int cur, int min, int max, bool showPercent, const QString& te
   }
   // Brought to the front (a platform without window order has nothing to raise).
   if (QGuiApplication::platformName() != QStringLiteral("offscreen")) form->raise();
+  return form;
+}
+
+}  // namespace
+
+void ShowProgressWindow(const QString& text) {
+  FormStatus* form = ShownStatusForm();
+  if (!text.isEmpty()) form->Label2->setText(text);
+  Dialogs().processEvents();
+}
+
+void ShowProgress(int cur, int min, int max, bool showPercent, const QString& text) {
+  const ProgressStep step = DecideProgress(cur, min, max, LastProgressPercent());
+  if (!step.show) return;
+  FormStatus* form = ShownStatusForm();
   if (!step.draw) return;
   form->picProgress->fillTo(step.percent);
   form->countDraw();

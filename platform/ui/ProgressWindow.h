@@ -88,6 +88,11 @@ class ProgressWindowAside {
 // Pending window events are let through after each drawing.
 void ShowProgress(int cur, int min, int max, bool showPercent, const QString& text);
 
+// Shows the window at once, before a step that has no percentage of its
+// own to draw, with the text as its progress line (none: the line stays),
+// and lets events through.
+void ShowProgressWindow(const QString& text = QString());
+
 // Which calls of a loop that reports every record to ShowProgress (min 0)
 // can change anything: the first one and each one whose whole percentage is
 // higher than that of the call let through before. The calls in between

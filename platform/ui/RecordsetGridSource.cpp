@@ -86,6 +86,17 @@ std::vector<QStringList> RecordsetGridSource::fetchRows(int first, int count) {
   return rows;
 }
 
+RowSearchResult RecordsetGridSource::findRow(const std::vector<int>& fields, const QString& text, int start,
+                                             const RowSearchProgress& progress) {
+  if (!ids_ || !rs_.isSet() || !rs_.isOpen()) return {};
+  try {
+    return FindRowContaining(rs_, *ids_, fields, text, start, progress);
+  } catch (const OrvenilError&) {
+    // A table that cannot be read so is searched as the grid shows it.
+    return {};
+  }
+}
+
 bool RecordsetGridSource::deleteRow(int index) {
   if (index < 0 || index >= rowCount()) return false;
   try {

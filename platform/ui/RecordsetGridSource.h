@@ -25,6 +25,8 @@ class RecordsetGridSource : public GridRecordSource {
   std::vector<QStringList> fetchRows(int first, int count) override;
   bool deleteRow(int index) override;
   QString query() const override { return sql_; }
+  RowSearchResult findRow(const std::vector<int>& fields, const QString& text, int start,
+                          const RowSearchProgress& progress) override;
 
  private:
   void openQuery();

@@ -364,3 +364,32 @@ TEST_F(BoundGridTest, SaveLoadAndExports) {
   EXPECT_FALSE(g.ExportSpreadsheet(dir.filePath(QStringLiteral("c.xls")), QStringLiteral("0,99")));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("c.xls"))));
 }
+
+// The search of a bound grid is run by the database and finds the row the
+// grid's own walk finds: from the row after the current one, round to the
+// first, the current row last; shown columns only; case-insensitive as Qt
+// compares (a long s matches "s"). Row r holds point r, id and sYe of
+// 100001 - r; only the row of id 77777 holds "77777" outside Punkt.
+TEST_F(BoundGridTest, SearchFindsTheRowTheWalkFinds) {
+  db.execute(QStringLiteral("UPDATE Daten SET sYe = 'Grenzſtein' WHERE id = 5"));
+  DataGrid g;
+  g.BindQuery(db, QStringLiteral("SELECT * FROM Daten ORDER BY Punkt"));
+  struct Case {
+    QString text;
+    int current;
+    bool sYeShown;
+    int found;
+  } cases[] = {
+      {"77777", 0, true, 22224},       {"77777", 22224, true, 77777},  {"77777", 77777, true, 22224},
+      {" 77777 ", 77777, false, 22224}, {"STEIN", 1, true, kRows - 4}, {"grenzs", kRows - 4, true, kRows - 4},
+      {"stein", 1, false, 0},           {"nirgends", 9, true, 0},
+  };
+  for (const Case& c : cases) {
+    g.SetColumnVisible(QStringLiteral("sYe"), c.sYeShown);
+    g.SetCurrentRow(c.current);
+    EXPECT_EQ(g.FindText(c.text), c.found) << c.text.toStdString() << " from " << c.current;
+  }
+  // A search stopped by its progress finds nothing.
+  g.SetCurrentRow(1);
+  EXPECT_EQ(g.FindText(QStringLiteral("nirgends"), [](qint64, qint64) { return false; }), -1);
+}
