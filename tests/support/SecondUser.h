@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QString>
 #include <cstdio>
 
 namespace orv::test {
 
 constexpr unsigned kSecondUser = 65534;  // nobody
+
+// Gives path itself (a link is not followed) to kSecondUser; false unless root.
+inline bool GiveToSecondUser(const QString& path) {
+  return ::lchown(QFile::encodeName(path).constData(), kSecondUser, kSecondUser) == 0;
+}
 
 // Runs check in a child process, as kSecondUser when the tests run as root;
 // the test fails with what check returns unless that is "".
