@@ -1,6 +1,5 @@
-// A run whose row finds no memory on a worker, in a process under a limit of
-// its address space (as `ulimit -v` sets it): the program goes on and says
-// that the memory did not suffice.
+// A run whose row finds no memory on a worker, in a process under a limit of its address space (as
+// `ulimit -v` sets it): the program goes on and says that the memory did not suffice.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -40,10 +39,8 @@ TEST(OutOfMemoryTest, ARowWithoutMemoryEndsTheRunNotTheProgram) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("ORV_OOM_CHILD", "1");
   child.setProcessEnvironment(env);
-  child.setChildProcessModifier([] {
-    const rlimit limit{kLimit, kLimit};
-    setrlimit(RLIMIT_AS, &limit);
-  });
+  static const rlimit kAddressSpace{kLimit, kLimit};
+  child.setChildProcessModifier([] { setrlimit(RLIMIT_AS, &kAddressSpace); });
   child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OutOfMemoryTest.*"});
   ASSERT_TRUE(child.waitForFinished(120000));
   const QString output = QString::fromUtf8(child.readAllStandardOutput());
