@@ -1,7 +1,6 @@
 // A vessel set exported by an instance in a process of its own: a kill between
 // the renames is finished or put back; two instances at once leave one set.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -25,21 +24,18 @@ const char* kFolderVariable = "ORV_SET_FOLDER";    // the set's folder; the temp
 const char* kAfterFirstVariable = "ORV_SET_STOP";  // "kill" or "pause" at the file below
 const char* kStopAtVariable = "ORV_SET_AT";        // the file made or renamed, as a pattern
 const char* kComplete = "Die neuen Dateien waren vollständig geschrieben und stehen jetzt alle";
-const char* kRestored = "der bisherige Stand der Dateien ist wiederhergestellt";
 }  // namespace
 
 class ExportSetInstancesTest : public ExportTest {
  protected:
-  // Starts again as an instance whose temporary and state folders all
-  // instances share (the state folder beside the set's folder).
+  // Starts again as an instance sharing its temporary and state folders (beside the set's) with all others.
   void startIn(const QString& folder) {
     folders.tempFolder = QDir::cleanPath(folder) + ".temp/";
     folders.stateFolder = QDir::cleanPath(folder) + ".zustand/";
     QDir().mkpath(folders.tempFolder);
     start();
   }
-  // Exports three points whose names and lines depend on hour, as a vessel
-  // set or (format 4) as fahrt.csv alone.
+  // Exports three points whose names and lines depend on hour, as a set or (format 4) as fahrt.csv alone.
   void exportSet(const QString& folder, int hour, int format = 5) {
     QList<Row> rows;
     for (int i = 0; i < 3; ++i)
@@ -78,8 +74,7 @@ class ExportSetInstancesTest : public ExportTest {
                                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
                            {{kFolderVariable, folder}, {kAfterFirstVariable, stop}, {kStopAtVariable, at}});
   }
-  // In the instance's process: the set of hour 10, killed or paused once it
-  // has made or renamed the file of ORV_SET_AT.
+  // In the instance's process: the set of hour 10, killed or paused at the file of ORV_SET_AT.
   void runInstance() {
     const bool kill = qEnvironmentVariable(kAfterFirstVariable).startsWith("kill");
     const QRegularExpression at(qEnvironmentVariable(kStopAtVariable));
@@ -136,7 +131,7 @@ TEST_F(ExportSetInstancesTest, ASetCutByAKillIsFinishedOrPutBack) {
     const char* how = "kill";  // "kill-alone": fahrt.csv exported alone
   } cases[] = {
       {csv, kComplete, killed},
-      {csv, kRestored, old, loseNewLne},
+      {csv, "der bisherige Stand der Dateien ist wiederhergestellt", old, loseNewLne},
       {csv, kComplete, next, {}, Export},
       // Killed before the journal is in place: nothing stays.
       {R"(fahrt\.lne\.\w{6}$)", nullptr, old},

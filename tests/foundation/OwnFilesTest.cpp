@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrittenFileModeTest,
                          [](const auto& info) { return std::string(info.param.what); });
 
 // Another user's link where the program writes is not followed; the message names it and its owner.
-class ForeignLinkTest : public TempFolderTest, public ::testing::WithParamInterface<QString (*)(const QString&)> {};
+using Writer = QString (*)(const QString& target);
+class ForeignLinkTest : public TempFolderTest, public ::testing::WithParamInterface<Writer> {};
 
 TEST_P(ForeignLinkTest, IsNotFollowed) {
   const QString notes = put("Notizen.txt", "meine Notizen"), link = path("fahrt.pkt");

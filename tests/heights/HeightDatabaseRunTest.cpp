@@ -200,11 +200,12 @@ TEST_P(ReceivedModelTest, ModelThatWouldChangeOrComputeItsRowsIsRefusedByName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, ReceivedModelTest,
-    ::testing::Values(ReceivedModel{"-journal", "UPDATE SchwerpktH SET Z = 77; PRAGMA synchronous=OFF; BEGIN; "
-                                                "UPDATE SchwerpktH SET Z = 0", "-journal"},
-                      ReceivedModel{"-wal", "PRAGMA journal_mode=WAL; UPDATE SchwerpktH SET Z = 55", "-wal"},
-                      ReceivedModel{"", "DROP TABLE SchwerpktH; CREATE VIEW SchwerpktH AS WITH RECURSIVE r(n) AS "
-                                        "(SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT 5000.0 AS X, "
-                                        "1000.0 AS Y, 10.0 * n AS Z FROM r", "\" ist keine Tabelle (view)"}));
+    ::testing::Values(
+        ReceivedModel{"-journal", "UPDATE SchwerpktH SET Z = 77; PRAGMA synchronous=OFF; BEGIN; "
+                                  "UPDATE SchwerpktH SET Z = 0", "-journal"},
+        ReceivedModel{"-wal", "PRAGMA journal_mode=WAL; UPDATE SchwerpktH SET Z = 55", "-wal"},
+        ReceivedModel{"", "DROP TABLE SchwerpktH; CREATE VIEW SchwerpktH AS WITH RECURSIVE r(n) AS (SELECT 1 "
+                          "UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT 5000.0 AS X, 1000.0 AS Y, "
+                          "10.0 * n AS Z FROM r", "\" ist keine Tabelle (view)"}));
 
 }  // namespace

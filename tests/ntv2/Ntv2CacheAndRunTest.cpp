@@ -313,7 +313,8 @@ TEST_P(Ntv2FoundCache, ShiftedCacheTheUsersProgramDidNotBuildIsNotUsed) {
   ASSERT_TRUE(!anotherUsersFile || test::GiveToSecondUser(found));
   EXPECT_NEAR(Latitude(open(grid)), 51.5 + 1 / 3600.0, 1e-9);
   EXPECT_FALSE(last.buildPath.isEmpty());
-  EXPECT_TRUE(!anotherUsersFile || last.database.name() == Ntv2OwnCachePath(grid, cacheFolder()));  // left as is
+  // Another user's file is left as it is.
+  EXPECT_TRUE(!anotherUsersFile || last.database.name() == Ntv2OwnCachePath(grid, cacheFolder()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Found, Ntv2FoundCache, ::testing::Bool());

@@ -75,6 +75,7 @@ class Ntv2Window : public MainWindowTest {
   }
   // The grid writer in the test's folder: spacing and start system answered, then the messages.
   void writeGsa(const QString& spacing, const QStringList& messages, MsgResult answer = MsgResult::Ok) {
+    const auto back = qScopeGuard([before = QDir::currentPath()] { QDir::setCurrent(before); });
     QDir::setCurrent(root.path());
     dialogs->expectInput("Gitterabstand", spacing);
     dialogs->expectInput("Startsystem", "ETRS89");
@@ -98,11 +99,6 @@ class Ntv2Window : public MainWindowTest {
     if (!message.isEmpty()) dialogs->expectMessage(message);
     menu("btnNTv2ZielManuell");
   }
-  void TearDown() override {
-    QDir::setCurrent(workingFolder);
-    MainWindowTest::TearDown();
-  }
-  const QString workingFolder = QDir::currentPath();
   QString cell(int id, const QString& column) {
     Recordset rs = State().KooDb.openSql(QString("SELECT %1 FROM Daten WHERE id = %2").arg(column).arg(id));
     const QString v = rs.eof() ? QString() : rs.value(0).textOrEmpty();
