@@ -25,7 +25,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/VbToolBar.h"
 #include "platform/ui/ScriptedDialogService.h"
-#include "shell/ProgramVersion.h"
 #include "shell/FormOrvenil.h"
 #include "shell/ProgramState.h"
 #include "shell/SystemTableFiles.h"

@@ -372,7 +372,8 @@ TEST_F(Ntv2Window, TargetImportWritesNoRowOfANumberOfSeveralRows) {
   EXPECT_EQ(cell(5, "BgDezZiel"), "50.001");
 }
 
-// Corner and target files in UTF-8 with or without its mark, or in UTF-16 with it, read as the import's.
+// Corner and target files in UTF-8 with or without its mark, in UTF-16 with it, or with TABs between
+// their fields (as the point-grid file has them) are read as the import reads them.
 TEST_F(Ntv2Window, CornerAndTargetFilesAreReadInTheirEncoding) {
   startAll();
   const QString corners = "SO 0 50°00'00\" 10°30'00\"\r\nNW 0 50°10'00\" 10°00'00\"\r\n";
@@ -380,21 +381,14 @@ TEST_F(Ntv2Window, CornerAndTargetFilesAreReadInTheirEncoding) {
   const std::function<QByteArray(const QString&)> encodings[] = {
       [](const QString& t) { return t.toUtf8(); },
       [](const QString& t) { return "\xEF\xBB\xBF" + t.toUtf8(); },
-      [](const QString& t) { return QByteArray(QStringEncoder(QStringEncoder::Utf16LE, kWithMark)(t)); }};
+      [](const QString& t) { return QByteArray(QStringEncoder(QStringEncoder::Utf16LE, kWithMark)(t)); },
+      [](const QString& t) { return EncodeWindows1252(QString(t).replace(' ', '\t')); }};
   for (const auto& encode : encodings) {
     pointGrid(encode(corners), "11/21-231 geographische Koordinaten", true);
     fillDaten({{"1", 50.0, 10.5}});
     targetsByNumber(encode("1 0 50°00'01\" 10°30'00\"\r\n"));
     EXPECT_EQ(cell(1, "BgDezSekZiel").toDouble(), 180001);
   }
-}
-
-// The target import by point number reads the point-grid file's TABs.
-TEST_F(Ntv2Window, TargetImportByPointNumberReadsTabSeparatedLines) {
-  startAll();
-  fillDaten({{"P1", 52.5, 13.4}});
-  targetsByNumber("P1\t0\t52.50001\t13.40002\r\n");
-  EXPECT_EQ(cell(1, "LgDezZiel"), "13.40002");
 }
 
 }  // namespace
