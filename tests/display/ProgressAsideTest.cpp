@@ -49,7 +49,6 @@ TEST(ProgressAsideTest, AMessageBoxOfARunIsNotCoveredByTheProgressWindow) {
   orv::SetDialogService(&dialogs);
   orv::ShowProgress(100, 0, 100, true, QStringLiteral(" Zeilen exportiert..."));
   ASSERT_TRUE(Stacked(orv::ExistingStatusForm()));
-
   QList<WId> whileOpen;  // the stacking while the box is open
   WId box = 0;
   QTimer::singleShot(0, [&] {

@@ -119,7 +119,7 @@ TEST_F(ExportSetInstancesTest, ASetCutByAKillIsFinishedOrPutBack) {
   const QList<QByteArray> minePkt{killed[0], mine, killed[2]};
   const char* csv = R"(fahrt\.csv$)";
   using Hand = std::function<void(const QString&)>;  // the user's hand in the folder after the kill
-  const Hand loseNewLne = [](const QString& f) { RemoveFiles(f, R"(^fahrt\.lne\.\w{6}$)"); };
+  const Hand loseNewLne = [](auto f) { RemoveFiles(f, R"(^fahrt\.lne\.\w{6}$)"); };
   enum Next { Start, Export, ExportRenamed, StartAwayThenBack };
   const struct {
     const char* at;    // the file made or renamed when the kill comes
@@ -139,29 +139,22 @@ TEST_F(ExportSetInstancesTest, ASetCutByAKillIsFinishedOrPutBack) {
       {R"(satz\.\w{6}$)", nullptr, old},
       {R"(fahrt\.lne\.bisher$)", kComplete, killed},
       // A reboot empties the temporary folder.
-      {csv, kComplete, killed,
-       [](const QString& f) { QDir(QDir::cleanPath(f) + ".temp").removeRecursively(); }},
+      {csv, kComplete, killed, [](auto f) { QDir(QDir::cleanPath(f) + ".temp").removeRecursively(); }},
       // The user's own fahrt.pkt saved since, as a new file or in place.
       {csv,
        "fahrt.pkt: nach dem Abbruch gespeichert, bleibt unverändert; die neue Fassung steht in fahrt.pkt.neu",
-       minePkt, [&](const QString& f) { QFile::remove(f + "fahrt.pkt"), Write(f + "fahrt.pkt", mine); },
-       Start, "fahrt.csv fahrt.lne fahrt.pkt fahrt.pkt.bisher fahrt.pkt.neu"},
-      {csv, "fahrt.pkt: nach dem Abbruch gespeichert", minePkt,
-       [&](const QString& f) { Write(f + "fahrt.pkt", mine); }, Start,
-       "fahrt.csv fahrt.lne fahrt.pkt fahrt.pkt.neu"},
+       minePkt, [&](auto f) { QFile::remove(f + "fahrt.pkt"), Write(f + "fahrt.pkt", mine); }, Start,
+       "fahrt.csv fahrt.lne fahrt.pkt fahrt.pkt.bisher fahrt.pkt.neu"},
+      {csv, "fahrt.pkt: nach dem Abbruch gespeichert", minePkt, [&](auto f) { Write(f + "fahrt.pkt", mine); },
+       Start, "fahrt.csv fahrt.lne fahrt.pkt fahrt.pkt.neu"},
       // A set that stays mixed is named member by member.
-      {csv,
-       "fahrt.csv: nach dem Abbruch geändert, bleibt unverändert; die bisherige Fassung steht in "
-       "fahrt.csv.bisher",
-       {killed[0] + mine, old[1], old[2]},
-       [&](const QString& f) { loseNewLne(f), Write(f + "fahrt.csv", mine, QIODevice::Append); },
-       Start,
+      {csv, "fahrt.csv: nach dem Abbruch geändert, bleibt unverändert; die bisherige Fassung steht in "
+            "fahrt.csv.bisher", {killed[0] + mine, old[1], old[2]},
+       [&](auto f) { loseNewLne(f), Write(f + "fahrt.csv", mine, QIODevice::Append); }, Start,
        "fahrt.csv fahrt.csv.bisher fahrt.lne fahrt.pkt"},
-      {csv,
-       "fahrt.csv: neue Fassung; die bisherige ist nicht mehr vorhanden\n- fahrt.pkt: bisherige Fassung "
-       "wiederhergestellt",
-       {killed[0], old[1], old[2]},
-       [](const QString& f) { RemoveFiles(f, R"(^fahrt\.\w{3}\.(bisher|\w{6})$)"); }},
+      {csv, "fahrt.csv: neue Fassung; die bisherige ist nicht mehr vorhanden\n- fahrt.pkt: bisherige "
+            "Fassung wiederhergestellt", {killed[0], old[1], old[2]},
+       [](auto f) { RemoveFiles(f, R"(^fahrt\.\w{3}\.(bisher|\w{6})$)"); }},
       // The folder renamed, or away at the start.
       {csv, kComplete, next, {}, ExportRenamed},
       {csv, kComplete, killed, {}, StartAwayThenBack},
@@ -189,8 +182,7 @@ TEST_F(ExportSetInstancesTest, ASetCutByAKillIsFinishedOrPutBack) {
     ASSERT_EQ(said.size(), c.said ? 1 : 0) << dialogs->messageTexts().join('\n').toStdString();
     if (c.said) {
       const QString where = "fahrt.csv, fahrt.pkt und fahrt.lne im Ordner " + QDir(at).absolutePath();
-      EXPECT_TRUE(said[0].text.contains(c.said) && said[0].text.contains(where))
-          << said[0].text.toStdString();
+      EXPECT_TRUE(said[0].text.contains(c.said) && said[0].text.contains(where)) << said[0].text.toStdString();
       EXPECT_EQ(said[0].icon, c.said == kComplete ? MsgIcon::Information : MsgIcon::Exclamation);
     }
     EXPECT_TRUE(setIn(at) == c.set);
@@ -217,8 +209,7 @@ TEST_F(ExportSetInstancesTest, FilesOfOthersAreNeitherFollowedNorCarriedOut) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root gives files to a second user";
   const QByteArray measured = "meine Messung\r\n";
   const QString victimFolder = newFolder("Opfer"), victim = victimFolder + "Messung.pkt";
-  // A journal at `at` that puts planted text at member: in the format of
-  // before (absolute paths) or of now (names in its folder).
+  // A journal at `at` putting planted text at member, in the format of before (absolute paths) or of now.
   const auto journal = [&](const QString& at, const QString& member, bool earlier) {
     const QString planted = QFileInfo(at).absolutePath() + "/" + QFileInfo(member).fileName() + ".abcdef";
     Write(planted, "boese\r\n");
@@ -231,7 +222,7 @@ TEST_F(ExportSetInstancesTest, FilesOfOthersAreNeitherFollowedNorCarriedOut) {
   };
   // Another user's journal at the victim, noted for the next start where the program looks for notes.
   const auto noted = [&](bool earlier) {
-    return [&, earlier](const QString& f) {
+    return [&, earlier](auto f) {
       const QString satz = victim + ".satz";
       journal(satz, earlier ? victim : "Messung.pkt", earlier);
       test::GiveToSecondUser(satz);
@@ -244,17 +235,13 @@ TEST_F(ExportSetInstancesTest, FilesOfOthersAreNeitherFollowedNorCarriedOut) {
   const struct {
     const char* said;  // what names the refused file
     std::function<void(const QString& folder)> plant;
-    bool atStart;  // else at the export of fahrt.csv
+    bool atStart = false;  // else at the export of fahrt.csv
   } cases[] = {
-      {nullptr, [&](const QString& f) { QFile::link(victim, f + "fahrt.csv.satz.neu"); }, false},
+      {nullptr, [&](auto f) { QFile::link(victim, f + "fahrt.csv.satz.neu"); }},
       {"Die Verknüpfung",
-       [&](const QString& f) {
-         QFile::link(victim, f + "fahrt.pkt"), test::GiveToSecondUser(f + "fahrt.pkt");
-       },
-       false},
-      {"fahrt.csv.satz", [&](const QString& f) { journal(f + "fahrt.csv.satz", victim, true); }, false},
-      {"fahrt.csv.satz",
-       [&](const QString& f) { journal(f + "fahrt.csv.satz", "../Opfer/Messung.pkt", false); }, false},
+       [&](auto f) { QFile::link(victim, f + "fahrt.pkt"), test::GiveToSecondUser(f + "fahrt.pkt"); }},
+      {"fahrt.csv.satz", [&](auto f) { journal(f + "fahrt.csv.satz", victim, true); }},
+      {"fahrt.csv.satz", [&](auto f) { journal(f + "fahrt.csv.satz", "../Opfer/Messung.pkt", false); }},
       {"Messung.pkt.satz", noted(true), true},
       {"Messung.pkt.satz", noted(false), true},
   };
