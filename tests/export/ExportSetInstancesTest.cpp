@@ -181,8 +181,8 @@ TEST_F(ExportSetInstancesTest, ASetCutByAKillIsFinishedOrPutBack) {
     said.removeIf([](const RecordedMessage& m) { return !m.text.contains("wurde unterbrochen"); });
     ASSERT_EQ(said.size(), c.said ? 1 : 0) << dialogs->messageTexts().join('\n').toStdString();
     if (c.said) {
-      const QString where = "fahrt.csv, fahrt.pkt und fahrt.lne im Ordner " + QDir(at).absolutePath();
-      EXPECT_TRUE(said[0].text.contains(c.said) && said[0].text.contains(where)) << said[0].text.toStdString();
+      const QString in = "fahrt.csv, fahrt.pkt und fahrt.lne im Ordner " + QDir(at).absolutePath();
+      EXPECT_TRUE(said[0].text.contains(c.said) && said[0].text.contains(in)) << said[0].text.toStdString();
       EXPECT_EQ(said[0].icon, c.said == kComplete ? MsgIcon::Information : MsgIcon::Exclamation);
     }
     EXPECT_TRUE(setIn(at) == c.set);
@@ -254,9 +254,10 @@ TEST_F(ExportSetInstancesTest, FilesOfOthersAreNeitherFollowedNorCarriedOut) {
     dialogs->clearRecords();
     c.atStart ? startIn(folder) : inFreshStart(folder, 11);
     EXPECT_EQ(bytesOf(victim), measured);
-    const QStringList said =
-        dialogs->messageTexts().filter(c.said ? c.said : "-").filter(c.atStart ? victimFolder : folder);
-    EXPECT_TRUE(!c.said || said.size() == 1) << dialogs->messageTexts().join('\n').toStdString();
+    if (c.said) {
+      EXPECT_EQ(dialogs->messageTexts().filter(c.said).filter(c.atStart ? victimFolder : folder).size(), 1)
+          << dialogs->messageTexts().join('\n').toStdString();
+    }
   }
 }
 
