@@ -155,9 +155,8 @@ TEST(SharedSystemTablesTest, EditsOfInstancesEndingOneAfterTheOtherAreAllKept) {
   EXPECT_FALSE(thirdOutput.contains("Meldung:")) << thirdOutput.toStdString();
 }
 
-// A rename saved at the end and cut by a kill right after the first of the table's two files: the next
-// start reads the new name, brings the text file up to date, removes a killed save's temporary, and its
-// own save keeps the name in both files.
+// A rename saved at the end, cut by a kill after the first of the table's two files: the next start reads
+// it, brings the text file up to date, removes a killed save's temporary; its own save keeps it in both.
 TEST(SharedSystemTablesTest, AKillBetweenATablesTwoFilesLosesNoEdit) {
   if (qEnvironmentVariableIsSet(kFolderVariable)) return RunInstance();
   const struct {
