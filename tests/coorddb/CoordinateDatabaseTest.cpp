@@ -175,8 +175,8 @@ TEST_F(CoordinateDatabaseTest, EndCommandDeletesThisRunsDatabases) {
   EXPECT_FALSE(State().KooDb.isOpen());
 }
 
-// With any umask, the databases (also compacted ones), the lock and the
-// import's work copy in the temporary folder are the user's alone.
+// With any umask, the databases (compacted ones too), the lock and the import's work copy in the temporary
+// folder are the user's alone.
 TEST_F(CoordinateDatabaseTest, EverythingInTheTemporaryFolderIsReadableByTheOwnerOnly) {
   QFile unix(dir.path() + "/Messung.txt");  // LF line ends: read through a work copy
   ASSERT_TRUE(unix.open(QIODevice::WriteOnly) && unix.write("1 4500000.0 5600000.0\n") > 0);

@@ -1,12 +1,12 @@
 // Database files: opening, creating, sharing, closing and compacting.
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "DbTestSupport.h"
 #include "tests/support/SecondUser.h"
@@ -232,8 +232,8 @@ TEST_F(DatabaseFileTest, DroppedHandleOnAFullFileSystemReportsItsLostRows) {
   EXPECT_TRUE(child.exitCode() == 0 && output.contains("[  PASSED  ] 1 test")) << output.constData();
 }
 
-// A database the program only reads is read as it lies, also in WAL mode
-// (which otherwise needs files beside it) in a folder the user cannot write.
+// A database the program only reads is read as it lies, also in WAL mode (which otherwise needs files
+// beside it) in a folder the user cannot write.
 TEST_F(DatabaseFileTest, DatabaseInWalModeIsReadInAFolderTheUserCannotWrite) {
   const QString folder = path("Modelle"), file = folder + "/wal.mdb";
   ASSERT_TRUE(QDir().mkpath(folder));

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
-#include <unistd.h>
 
 #include "DbTestSupport.h"
 #include "foundation/TempFolderFixture.h"
 #include "foundation/OwnFiles.h"
 #include "platform/db/TemporaryFolder.h"
+#include "support/SecondUser.h"
 
 namespace orv::test {
 namespace {
@@ -26,8 +26,7 @@ TEST(TemporaryFolderTest, DefaultFolderIsNamedAfterTheUserId) {
   EXPECT_EQ(DefaultTemporaryFolder(), QDir::tempPath() + "/orvenil-" + QString::number(::getuid()) + "/");
 }
 
-// A folder another user made before the program's first start is refused,
-// naming it and its owner. Another user's folder needs root to be made.
+// A folder another user made before the program's first start is refused, naming it and its owner.
 struct ForeignFolder {
   const char* what;
   bool link /* else a folder of mode */, otherUser;
@@ -36,21 +35,18 @@ struct ForeignFolder {
 };
 
 class ForeignTemporaryFolderTest : public ::testing::TestWithParam<ForeignFolder> {};
-
 TEST_P(ForeignTemporaryFolderTest, IsRefusedNamingFolderAndOwner) {
   const ForeignFolder& c = GetParam();
   QTemporaryDir base;
   const QString folder = base.path() + "/orvenil-1000";
-  const QByteArray native = QFile::encodeName(folder);
   ASSERT_TRUE(c.link ? QFile::link(base.path(), folder)
-                     : QDir().mkdir(folder) && ::chmod(native.constData(), c.mode) == 0);
-  if (c.otherUser && ::lchown(native.constData(), 65534, 65534) != 0) GTEST_SKIP() << "needs root";
+                     : QDir().mkdir(folder) && ::chmod(QFile::encodeName(folder).constData(), c.mode) == 0);
+  if (c.otherUser && !GiveToSecondUser(folder)) GTEST_SKIP() << "needs root";
   TemporaryFolderLock own;
   EXPECT_FALSE(own.acquire(folder));
   const QString& said = own.refusal();
-  EXPECT_TRUE(said.contains(folder) && said.contains(UserNameOf(c.otherUser ? 65534 : ::getuid())) &&
-              said.contains(c.said))
-      << said.toStdString();
+  EXPECT_TRUE(said.contains(folder) && said.contains(UserNameOf(c.otherUser ? kSecondUser : ::getuid())) &&
+              said.contains(c.said)) << said.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ForeignTemporaryFolderTest,

@@ -1,6 +1,5 @@
-// Under a window manager that keeps the progress window on top, a message
-// box a run opens is the topmost window while it is open, and the progress
-// window is back when the box is answered.
+// Under a window manager that keeps the progress window on top, a message box a run opens is the topmost
+// window while it is open, and the progress window is back when the box is answered.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +7,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTimer>
 
 #include "platform/ui/ProgressWindow.h"
@@ -51,8 +49,7 @@ TEST(ProgressAsideTest, AMessageBoxOfARunIsNotCoveredByTheProgressWindow) {
   orv::SetDialogService(&dialogs);
   orv::ShowProgress(100, 0, 100, true, QStringLiteral(" Zeilen exportiert..."));
   ASSERT_TRUE(Stacked(orv::ExistingStatusForm()));
-
-  QList<WId> whileOpen;
+  QList<WId> whileOpen;  // the stacking while the box is open
   WId box = 0;
   QTimer::singleShot(0, [&] {
     auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

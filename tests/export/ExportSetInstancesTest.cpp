@@ -1,12 +1,11 @@
 // A vessel set exported by an instance in a process of its own: a kill between
 // the renames is finished or put back; two instances at once leave one set.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QUrl>
 #include <QRegularExpression>
+#include <QUrl>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -16,6 +15,7 @@
 #include "foundation/ReplacingFileSet.h"
 #include "instances/InstanceProcess.h"
 #include "support/PrivateMountNamespace.h"
+#include "support/SecondUser.h"
 
 using namespace orv;
 
@@ -24,21 +24,18 @@ const char* kFolderVariable = "ORV_SET_FOLDER";    // the set's folder; the temp
 const char* kAfterFirstVariable = "ORV_SET_STOP";  // "kill" or "pause" at the file below
 const char* kStopAtVariable = "ORV_SET_AT";        // the file made or renamed, as a pattern
 const char* kComplete = "Die neuen Dateien waren vollständig geschrieben und stehen jetzt alle";
-const char* kRestored = "der bisherige Stand der Dateien ist wiederhergestellt";
 }  // namespace
 
 class ExportSetInstancesTest : public ExportTest {
  protected:
-  // Starts again as an instance whose temporary and state folders all
-  // instances share (the state folder beside the set's folder).
+  // Starts again as an instance sharing its temporary and state folders (beside the set's) with all others.
   void startIn(const QString& folder) {
     folders.tempFolder = QDir::cleanPath(folder) + ".temp/";
     folders.stateFolder = QDir::cleanPath(folder) + ".zustand/";
     QDir().mkpath(folders.tempFolder);
     start();
   }
-  // Exports three points whose names and lines depend on hour, as a vessel
-  // set or (format 4) as fahrt.csv alone.
+  // Exports three points whose names and lines depend on hour, as a set or (format 4) as fahrt.csv alone.
   void exportSet(const QString& folder, int hour, int format = 5) {
     QList<Row> rows;
     for (int i = 0; i < 3; ++i)
@@ -77,8 +74,7 @@ class ExportSetInstancesTest : public ExportTest {
                                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
                            {{kFolderVariable, folder}, {kAfterFirstVariable, stop}, {kStopAtVariable, at}});
   }
-  // In the instance's process: the set of hour 10, killed or paused once it
-  // has made or renamed the file of ORV_SET_AT.
+  // In the instance's process: the set of hour 10, killed or paused at the file of ORV_SET_AT.
   void runInstance() {
     const bool kill = qEnvironmentVariable(kAfterFirstVariable).startsWith("kill");
     const QRegularExpression at(qEnvironmentVariable(kStopAtVariable));
@@ -97,8 +93,8 @@ class ExportSetInstancesTest : public ExportTest {
 };
 
 // The folder renamed; its new path.
-static QString Renamed(const QString& folder, const QString& suffix = "-umbenannt") {
-  const QString to = QDir::cleanPath(folder) + suffix + "/";
+static QString Renamed(const QString& folder) {
+  const QString to = QDir::cleanPath(folder) + "-umbenannt/";
   return QDir().rename(folder, to) ? to : QString();
 }
 
@@ -109,7 +105,8 @@ static void RemoveFiles(const QString& folder, const QString& pattern) {
     if (match.match(name).hasMatch()) QFile::remove(folder + name);
 }
 
-static void Write(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly) {
+static void Write(const QString& path, const QByteArray& bytes,
+                  QIODevice::OpenMode mode = QIODevice::WriteOnly) {
   QFile file(path);
   ASSERT_TRUE(file.open(mode) && file.write(bytes) == bytes.size());
 }
@@ -119,68 +116,57 @@ TEST_F(ExportSetInstancesTest, ASetCutByAKillIsFinishedOrPutBack) {
   const QList<QByteArray> killed = setOf(10), next = setOf(11),
                           old{"alte Fahrt\r\n", "P1 1 1.0 2.0\r\n", "1 ( P1 P2 )\r\n"};
   const QByteArray mine = "meine Punkte\r\n";
-  const QString whole = "fahrt.csv fahrt.lne fahrt.pkt";
-  const auto loseNewLne = [](const QString& f) { RemoveFiles(f, R"(^fahrt\.lne\.\w{6}$)"); };
+  const QList<QByteArray> minePkt{killed[0], mine, killed[2]};
+  const char* csv = R"(fahrt\.csv$)";
+  using Hand = std::function<void(const QString&)>;  // the user's hand in the folder after the kill
+  const Hand loseNewLne = [](auto f) { RemoveFiles(f, R"(^fahrt\.lne\.\w{6}$)"); };
   enum Next { Start, Export, ExportRenamed, StartAwayThenBack };
   const struct {
-    const char* at;  // the file made or renamed when the kill comes
-    std::function<void(const QString&)> after;  // the user's hand in the folder then
-    Next next;
-    const char* said;  // nullptr: nothing
+    const char* at;    // the file made or renamed when the kill comes
+    const char* said;  // what the next start says; nullptr: nothing
     QList<QByteArray> set;
-    QString files;
+    Hand hand = {};
+    Next next = Start;
+    const char* files = "fahrt.csv fahrt.lne fahrt.pkt";
     const char* how = "kill";  // "kill-alone": fahrt.csv exported alone
   } cases[] = {
-      {R"(fahrt\.csv$)", {}, Start, kComplete, killed, whole},
-      {R"(fahrt\.csv$)", loseNewLne, Start, kRestored, old, whole},
-      {R"(fahrt\.csv$)", {}, Export, kComplete, next, whole},
+      {csv, kComplete, killed},
+      {csv, "der bisherige Stand der Dateien ist wiederhergestellt", old, loseNewLne},
+      {csv, kComplete, next, {}, Export},
       // Killed before the journal is in place: nothing stays.
-      {R"(fahrt\.lne\.\w{6}$)", {}, Start, nullptr, old, whole},
-      {R"(fahrt\.csv\.\w{6}$)", {}, Start, nullptr, old, whole, "kill-alone"},
-      {R"(satz\.\w{6}$)", {}, Start, nullptr, old, whole},
-      {R"(fahrt\.lne\.bisher$)", {}, Start, kComplete, killed, whole},
+      {R"(fahrt\.lne\.\w{6}$)", nullptr, old},
+      {.at = R"(fahrt\.csv\.\w{6}$)", .said = nullptr, .set = old, .how = "kill-alone"},
+      {R"(satz\.\w{6}$)", nullptr, old},
+      {R"(fahrt\.lne\.bisher$)", kComplete, killed},
       // A reboot empties the temporary folder.
-      {R"(fahrt\.csv$)", [](const QString& f) { QDir(QDir::cleanPath(f) + ".temp").removeRecursively(); }, Start,
-       kComplete, killed, whole},
+      {csv, kComplete, killed, [](auto f) { QDir(QDir::cleanPath(f) + ".temp").removeRecursively(); }},
       // The user's own fahrt.pkt saved since, as a new file or in place.
-      {R"(fahrt\.csv$)",
-       [&](const QString& f) {
-         QFile::remove(f + "fahrt.pkt");
-         Write(f + "fahrt.pkt", mine);
-       },
-       Start, "fahrt.pkt: nach dem Abbruch gespeichert, bleibt unverändert; die neue Fassung steht in fahrt.pkt.neu",
-       {killed[0], mine, killed[2]}, "fahrt.csv fahrt.lne fahrt.pkt fahrt.pkt.bisher fahrt.pkt.neu"},
-      {R"(fahrt\.csv$)", [&](const QString& f) { Write(f + "fahrt.pkt", mine, QIODevice::ReadWrite | QIODevice::Truncate); },
-       Start, "fahrt.pkt: nach dem Abbruch gespeichert", {killed[0], mine, killed[2]},
-       "fahrt.csv fahrt.lne fahrt.pkt fahrt.pkt.neu"},
+      {csv,
+       "fahrt.pkt: nach dem Abbruch gespeichert, bleibt unverändert; die neue Fassung steht in fahrt.pkt.neu",
+       minePkt, [&](auto f) { QFile::remove(f + "fahrt.pkt"), Write(f + "fahrt.pkt", mine); }, Start,
+       "fahrt.csv fahrt.lne fahrt.pkt fahrt.pkt.bisher fahrt.pkt.neu"},
+      {csv, "fahrt.pkt: nach dem Abbruch gespeichert", minePkt, [&](auto f) { Write(f + "fahrt.pkt", mine); },
+       Start, "fahrt.csv fahrt.lne fahrt.pkt fahrt.pkt.neu"},
       // A set that stays mixed is named member by member.
-      {R"(fahrt\.csv$)",
-       [&](const QString& f) {
-         loseNewLne(f);
-         Write(f + "fahrt.csv", mine, QIODevice::Append);
-       },
-       Start, "fahrt.csv: nach dem Abbruch geändert, bleibt unverändert; die bisherige Fassung steht in fahrt.csv.bisher",
-       {killed[0] + mine, old[1], old[2]}, "fahrt.csv fahrt.csv.bisher fahrt.lne fahrt.pkt"},
-      {R"(fahrt\.csv$)", [](const QString& f) { RemoveFiles(f, R"(^fahrt\.\w{3}\.(bisher|\w{6})$)"); }, Start,
-       "fahrt.csv: neue Fassung; die bisherige ist nicht mehr vorhanden\n- fahrt.pkt: bisherige Fassung "
-       "wiederhergestellt",
-       {killed[0], old[1], old[2]}, whole},
+      {csv, "fahrt.csv: nach dem Abbruch geändert, bleibt unverändert; die bisherige Fassung steht in "
+            "fahrt.csv.bisher", {killed[0] + mine, old[1], old[2]},
+       [&](auto f) { loseNewLne(f), Write(f + "fahrt.csv", mine, QIODevice::Append); }, Start,
+       "fahrt.csv fahrt.csv.bisher fahrt.lne fahrt.pkt"},
+      {csv, "fahrt.csv: neue Fassung; die bisherige ist nicht mehr vorhanden\n- fahrt.pkt: bisherige "
+            "Fassung wiederhergestellt", {killed[0], old[1], old[2]},
+       [](auto f) { RemoveFiles(f, R"(^fahrt\.\w{3}\.(bisher|\w{6})$)"); }},
       // The folder renamed, or away at the start.
-      {R"(fahrt\.csv$)", {}, ExportRenamed, kComplete, next, whole},
-      {R"(fahrt\.csv$)", {}, StartAwayThenBack, kComplete, killed, whole},
+      {csv, kComplete, next, {}, ExportRenamed},
+      {csv, kComplete, killed, {}, StartAwayThenBack},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(&c - cases);
     const QString folder = newFolder("Fall" + QString::number(&c - cases));
     for (int i = 0; i < 3; ++i) Write(folder + QStringList{"fahrt.csv", "fahrt.pkt", "fahrt.lne"}[i], old[i]);
-    if (!instance(folder, c.how, c.at).end().contains("halt")) {
-      ADD_FAILURE() << "no kill at " << c.at;
-      continue;
-    }
-    if (c.after) c.after(folder);
+    ASSERT_TRUE(instance(folder, c.how, c.at).end().contains("halt")) << "no kill at " << c.at;
+    if (c.hand) c.hand(folder);
     dialogs->clearRecords();
     QString at = folder;
-    if (c.next == Start) startIn(folder);
     if (c.next == Export) inFreshStart(folder, 11);
     if (c.next == ExportRenamed) inFreshStart(at = Renamed(folder), 11);
     if (c.next == StartAwayThenBack) {
@@ -189,20 +175,18 @@ TEST_F(ExportSetInstancesTest, ASetCutByAKillIsFinishedOrPutBack) {
       EXPECT_EQ(dialogs->messageTexts().filter("ist nicht erreichbar").size(), 1);
       ASSERT_TRUE(QDir().rename(away, folder));
       dialogs->clearRecords();
-      startIn(folder);
     }
-    QList<RecordedMessage> said;
-    for (const RecordedMessage& m : dialogs->messages())
-      if (m.text.contains("wurde unterbrochen")) said << m;
-    EXPECT_EQ(said.size(), c.said ? 1 : 0) << dialogs->messageTexts().join('\n').toStdString();
-    if (c.said && !said.isEmpty()) {
-      EXPECT_TRUE(said[0].text.contains(c.said) &&
-                  said[0].text.contains("fahrt.csv, fahrt.pkt und fahrt.lne im Ordner " + QDir(at).absolutePath()))
-          << said[0].text.toStdString();
+    if (c.next == Start || c.next == StartAwayThenBack) startIn(folder);
+    QList<RecordedMessage> said = dialogs->messages();
+    said.removeIf([](const RecordedMessage& m) { return !m.text.contains("wurde unterbrochen"); });
+    ASSERT_EQ(said.size(), c.said ? 1 : 0) << dialogs->messageTexts().join('\n').toStdString();
+    if (c.said) {
+      const QString in = "fahrt.csv, fahrt.pkt und fahrt.lne im Ordner " + QDir(at).absolutePath();
+      EXPECT_TRUE(said[0].text.contains(c.said) && said[0].text.contains(in)) << said[0].text.toStdString();
       EXPECT_EQ(said[0].icon, c.said == kComplete ? MsgIcon::Information : MsgIcon::Exclamation);
     }
     EXPECT_TRUE(setIn(at) == c.set);
-    EXPECT_EQ(filesIn(at), c.files.toStdString());
+    EXPECT_EQ(filesIn(at), c.files);
   }
 }
 
@@ -220,51 +204,44 @@ TEST_F(ExportSetInstancesTest, TwoInstancesExportingOneSetLeaveOneWholeSet) {
 }
 
 // What another user leaves in a shared project folder or in the temporary
-// folder: the surveyor's Messung.pkt beside stays as it is, and what is
-// refused is named.
+// folder: the surveyor's Messung.pkt beside stays as it is, and what is refused is named.
 TEST_F(ExportSetInstancesTest, FilesOfOthersAreNeitherFollowedNorCarriedOut) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user id (root hands files to 65534)";
+  if (::geteuid() != 0) GTEST_SKIP() << "only root gives files to a second user";
   const QByteArray measured = "meine Messung\r\n";
   const QString victimFolder = newFolder("Opfer"), victim = victimFolder + "Messung.pkt";
-  const auto own = [](const QString& path) { return ::lchown(QFile::encodeName(path), 65534, 65534) == 0; };
-  const auto stamp = [](const QString& path) {
-    struct stat s {};
-    ::stat(QFile::encodeName(path), &s);
-    return QString("%1\t%2\t%3").arg(s.st_size).arg(s.st_mtim.tv_sec).arg(s.st_mtim.tv_nsec);
-  };
-  // A journal that puts planted text at the victim: in the format of before
-  // (absolute paths) or of now (names in its folder).
+  // A journal at `at` putting planted text at member, in the format of before (absolute paths) or of now.
   const auto journal = [&](const QString& at, const QString& member, bool earlier) {
     const QString planted = QFileInfo(at).absolutePath() + "/" + QFileInfo(member).fileName() + ".abcdef";
     Write(planted, "boese\r\n");
-    const QString fields = earlier ? member + "\t" + planted + "\t\t" + stamp(planted)
-                                   : QString(QUrl::toPercentEncoding(member)) + "\t.abcdef\t\t" + stamp(planted) +
-                                         "\t-1\t0\t0";
-    Write(at, ((earlier ? "Orvenil-Dateisatz\r\n" : "Orvenil-Dateisatz 2\r\n") + fields + "\r\n").toUtf8());
+    struct stat s {};
+    ::stat(QFile::encodeName(planted), &s);
+    const QString stamp = QString("%1\t%2\t%3").arg(s.st_size).arg(s.st_mtim.tv_sec).arg(s.st_mtim.tv_nsec);
+    Write(at, earlier ? ("Orvenil-Dateisatz\r\n" + member + "\t" + planted + "\t\t" + stamp + "\r\n").toUtf8()
+                      : "Orvenil-Dateisatz 2\r\n" + QUrl::toPercentEncoding(member) + "\t.abcdef\t\t" +
+                            stamp.toUtf8() + "\t-1\t0\t0\r\n");
   };
-  // Another user's journal at the victim, noted for the next start where
-  // the program looks for notes.
+  // Another user's journal at the victim, noted for the next start where the program looks for notes.
   const auto noted = [&](bool earlier) {
-    return [&, earlier](const QString& f) {
-      journal(victim + ".satz", earlier ? victim : "Messung.pkt", earlier);
-      own(victim + ".satz");
-      const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(victim + ".satz"), QCryptographicHash::Sha1);
-      for (const QString& notes : {QDir::cleanPath(f) + ".temp/", QDir::cleanPath(f) + ".zustand/"}) {
-        QDir().mkpath(notes);
-        Write(notes + "Dateisatz_" + hash.toHex().left(24) + ".txt", QFile::encodeName(victim + ".satz"));
-      }
+    return [&, earlier](auto f) {
+      const QString satz = victim + ".satz";
+      journal(satz, earlier ? victim : "Messung.pkt", earlier);
+      test::GiveToSecondUser(satz);
+      const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(satz), QCryptographicHash::Sha1);
+      for (const QString& notes : {QDir::cleanPath(f) + ".temp/", QDir::cleanPath(f) + ".zustand/"})
+        QDir().mkpath(notes),
+            Write(notes + "Dateisatz_" + hash.toHex().left(24) + ".txt", QFile::encodeName(satz));
     };
   };
   const struct {
-    const char* said;  // the message naming what was refused
+    const char* said;  // what names the refused file
     std::function<void(const QString& folder)> plant;
-    bool atStart;  // else at the export of fahrt.csv
+    bool atStart = false;  // else at the export of fahrt.csv
   } cases[] = {
-      {nullptr, [&](const QString& f) { QFile::link(victim, f + "fahrt.csv.satz.neu"); }, false},
-      {"Die Verknüpfung", [&](const QString& f) { QFile::link(victim, f + "fahrt.pkt"), own(f + "fahrt.pkt"); }, false},
-      {"fahrt.csv.satz", [&](const QString& f) { journal(f + "fahrt.csv.satz", victim, true); }, false},
-      {"fahrt.csv.satz", [&](const QString& f) { journal(f + "fahrt.csv.satz", "../Opfer/Messung.pkt", false); },
-       false},
+      {nullptr, [&](auto f) { QFile::link(victim, f + "fahrt.csv.satz.neu"); }},
+      {"Die Verknüpfung",
+       [&](auto f) { QFile::link(victim, f + "fahrt.pkt"), test::GiveToSecondUser(f + "fahrt.pkt"); }},
+      {"fahrt.csv.satz", [&](auto f) { journal(f + "fahrt.csv.satz", victim, true); }},
+      {"fahrt.csv.satz", [&](auto f) { journal(f + "fahrt.csv.satz", "../Opfer/Messung.pkt", false); }},
       {"Messung.pkt.satz", noted(true), true},
       {"Messung.pkt.satz", noted(false), true},
   };
@@ -275,10 +252,7 @@ TEST_F(ExportSetInstancesTest, FilesOfOthersAreNeitherFollowedNorCarriedOut) {
     Write(victim, measured);
     c.plant(folder);
     dialogs->clearRecords();
-    if (c.atStart)
-      startIn(folder);
-    else
-      inFreshStart(folder, 11);
+    c.atStart ? startIn(folder) : inFreshStart(folder, 11);
     EXPECT_EQ(bytesOf(victim), measured);
     if (c.said) {
       EXPECT_EQ(dialogs->messageTexts().filter(c.said).filter(c.atStart ? victimFolder : folder).size(), 1)
@@ -287,9 +261,8 @@ TEST_F(ExportSetInstancesTest, FilesOfOthersAreNeitherFollowedNorCarriedOut) {
   }
 }
 
-// A set cut by a kill in a folder that is read-only at the next start (a
-// locked card): the killed program's lock stays, and the start says that
-// the set could not be mended instead of taking it as another instance's.
+// A set cut by a kill in a folder read-only at the next start (a locked card): the killed
+// program's lock stays, and the start says the set could not be mended, not that another has it.
 TEST_F(ExportSetInstancesTest, ASetInAReadOnlyFolderIsNamedAsNotMended) {
   if (qEnvironmentVariableIsSet(kFolderVariable)) return runInstance();
   const char* marker = "ORV_SET_READ_ONLY";
@@ -302,6 +275,7 @@ TEST_F(ExportSetInstancesTest, ASetInAReadOnlyFolderIsNamedAsNotMended) {
     GTEST_SKIP() << "no read-only bind mount on this machine";
   startIn(folder);
   QProcess::execute("umount", {"-l", folder});
-  EXPECT_EQ(dialogs->messageTexts().filter("wurde unterbrochen und konnte nicht ausgebessert werden").size(), 1)
+  EXPECT_EQ(dialogs->messageTexts().filter("wurde unterbrochen und konnte nicht ausgebessert werden").size(),
+            1)
       << dialogs->messageTexts().join('\n').toStdString();
 }

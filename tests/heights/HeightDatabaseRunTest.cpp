@@ -170,16 +170,14 @@ TEST_F(LoadedJobTest, HeightRunMissingOrBrokenModel) {
   EXPECT_EQ(column("sZeZiel")[0], "alt");
 }
 
-// A received model that the engine would change (a journal another database
-// left beside it: Z 77 or 55 where it holds 10) or whose SchwerpktH computes
-// its rows (a view; a recursive one may never end) is refused by name before
-// a row is read, and stays as the user put it there, byte for byte.
+// A received model that the engine would change (a journal another database left beside it: Z 77 or 55
+// where it holds 10) or whose SchwerpktH computes its rows (a view; a recursive one may never end) is
+// refused by name before a row is read, and stays as the user put it there, byte for byte.
 struct ReceivedModel {
   const char* journal;  // the journal's suffix, made by sql on a copy; "" when sql alters the model
   const char* sql;
   const char* named;  // what the message names after the model's path
 };
-
 class ReceivedModelTest : public LoadedJobTest, public ::testing::WithParamInterface<ReceivedModel> {};
 
 TEST_P(ReceivedModelTest, ModelThatWouldChangeOrComputeItsRowsIsRefusedByName) {
@@ -203,15 +201,11 @@ TEST_P(ReceivedModelTest, ModelThatWouldChangeOrComputeItsRowsIsRefusedByName) {
 INSTANTIATE_TEST_SUITE_P(
     Refused, ReceivedModelTest,
     ::testing::Values(
-        ReceivedModel{
-            "-journal",
-            "UPDATE SchwerpktH SET Z = 77; PRAGMA synchronous=OFF; BEGIN; UPDATE SchwerpktH SET Z = 0",
-            "-journal"},
+        ReceivedModel{"-journal", "UPDATE SchwerpktH SET Z = 77; PRAGMA synchronous=OFF; BEGIN; "
+                                  "UPDATE SchwerpktH SET Z = 0", "-journal"},
         ReceivedModel{"-wal", "PRAGMA journal_mode=WAL; UPDATE SchwerpktH SET Z = 55", "-wal"},
-        ReceivedModel{"",
-                      "DROP TABLE SchwerpktH; CREATE VIEW SchwerpktH AS WITH RECURSIVE r(n) AS (SELECT 1 "
-                      "UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT 5000.0 AS X, 1000.0 AS Y, 10.0 * n "
-                      "AS Z FROM r",
-                      "\" ist keine Tabelle (view)"}));
+        ReceivedModel{"", "DROP TABLE SchwerpktH; CREATE VIEW SchwerpktH AS WITH RECURSIVE r(n) AS (SELECT 1 "
+                          "UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT 5000.0 AS X, 1000.0 AS Y, "
+                          "10.0 * n AS Z FROM r", "\" ist keine Tabelle (view)"}));
 
 }  // namespace

@@ -104,9 +104,8 @@ TEST_F(SpreadsheetTextTest, ADegreeSignInACodeStaysInTheCode) {
       "winkel.txt");
 }
 
-// A quoted cell is one field, whatever it holds and whatever the format; a
-// cell with a line break is refused by its line; a TAB an editor put into a
-// blank-separated line is one more separator.
+// A quoted cell is one field, whatever it holds and whatever the format; one with a line break is refused
+// by its line; a TAB an editor put into a blank-separated line is one more separator.
 TEST_F(SpreadsheetTextTest, QuotedCellsAndStrayTabs) {
   const Choose utmZone32 = [this](orv::FormOrvenilSystemAuswahl&) { dialogs->expectInput("MKZ/Zone°", "32"); };
   const QString at = root.path() + "/tabelle.csv', Zeile ";

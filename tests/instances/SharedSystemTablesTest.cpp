@@ -25,7 +25,6 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/VbToolBar.h"
 #include "platform/ui/ScriptedDialogService.h"
-#include "shell/ProgramVersion.h"
 #include "shell/FormOrvenil.h"
 #include "shell/ProgramState.h"
 #include "shell/SystemTableFiles.h"
@@ -74,9 +73,8 @@ void RunInstance() {
   CloseAllDatabases(true);
 }
 
-// An instance closed by a signal: renames a set unsaved, starts an import
-// whose start-data dialog (the command at work) waits for a line on its
-// input, then runs the window's events until the program ends.
+// An instance closed by a signal: renames a set unsaved, starts an import whose dialog (the command at
+// work) waits for a line on its input, then runs the window's events until the program ends.
 void RunClosedBySignal() {
   ScopedScriptedDialogs dialogs;
   dialogs->setAcceptOkMessages(true);
@@ -157,10 +155,8 @@ TEST(SharedSystemTablesTest, EditsOfInstancesEndingOneAfterTheOtherAreAllKept) {
   EXPECT_FALSE(thirdOutput.contains("Meldung:")) << thirdOutput.toStdString();
 }
 
-// A rename saved at the end and cut by a kill right after the first of the
-// table's two files: the next start reads the new name, brings the text file
-// up to date, removes a killed save's temporary, and its own save keeps the
-// name in both files.
+// A rename saved at the end, cut by a kill after the first of the table's two files: the next start reads
+// it, brings the text file up to date, removes a killed save's temporary; its own save keeps it in both.
 TEST(SharedSystemTablesTest, AKillBetweenATablesTwoFilesLosesNoEdit) {
   if (qEnvironmentVariableIsSet(kFolderVariable)) return RunInstance();
   const struct {
@@ -180,10 +176,8 @@ TEST(SharedSystemTablesTest, AKillBetweenATablesTwoFilesLosesNoEdit) {
     ASSERT_NE(BytesOf(db + c.file + ".fil").contains("Neuer Name"), BytesOf(db + c.file + ".dat").contains("Neuer Name"))
         << c.table << " the kill did not fall between the two files\n" << killedOutput.toStdString();
 
-    // A save killed before its rename leaves its temporary.
-    QFile leftOver(db + c.file + ".dat.Ab12Cd");
+    QFile leftOver(db + c.file + ".dat.Ab12Cd");  // a save killed before its rename leaves its temporary
     ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
-    leftOver.close();
     InstanceProcess next = Instance(root.path(), QString(c.table) + c.another + ":Zweiter Name");
     ASSERT_TRUE(next.ready());
     // Started, before any save of its own: the text file is brought up to the grid file.
@@ -197,8 +191,8 @@ TEST(SharedSystemTablesTest, AKillBetweenATablesTwoFilesLosesNoEdit) {
   }
 }
 
-// SIGTERM while a command works (a logout during a run): the program ends
-// once the command is over, and the unsaved rename is in both table files.
+// SIGTERM while a command works (a logout during a run): the program ends once the command is over, and
+// the unsaved rename is in both table files.
 TEST(SharedSystemTablesTest, ASignalClosesAfterTheCommandAndKeepsTheEdits) {
   if (qEnvironmentVariableIsSet(kFolderVariable)) return RunClosedBySignal();
   QTemporaryDir root;
@@ -208,11 +202,9 @@ TEST(SharedSystemTablesTest, ASignalClosesAfterTheCommandAndKeepsTheEdits) {
   InstanceProcess instance = Instance(root.path(), "");
   ASSERT_TRUE(instance.ready());
   ASSERT_EQ(::kill(instance.processId(), SIGTERM), 0);
-  // The command still works: the window waits for it.
-  EXPECT_FALSE(instance.endsWithin(1000));
+  EXPECT_FALSE(instance.endsWithin(1000));  // the command still works: the window waits for it
   const QString output = instance.end();
   EXPECT_TRUE(output.contains("Befehl beendet\nEnde 0")) << output.toStdString();
   for (const char* ext : {".dat", ".fil"})
     EXPECT_TRUE(BytesOf(db + "sys_7Parameter" + ext).contains("Neuer Name")) << ext;
 }
-

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,10 +38,9 @@ class Ntv2Cache : public ::testing::Test {
   QString cacheFolder() const { return dir.path() + "/Cache/"; }
   // A grid around 51.5° N, 0.5° E that shifts every latitude by `shift` seconds.
   QString shiftGrid(const QString& name, double shift = 1) {
-    WriteBytes(path(name),
-               GsaText({183600, 187200, -3600, 3600, 900, 900, [=](double, double) { return shift; },
-                        [](double, double) { return 0.0; }})
-                   .toLatin1());
+    const auto north = [=](double, double) { return shift; };
+    const auto none = [](double, double) { return 0.0; };
+    WriteBytes(path(name), GsaText({183600, 187200, -3600, 3600, 900, 900, north, none}).toLatin1());
     return path(name);
   }
   static double Latitude(const Ntv2GridCache& cache) {
@@ -300,21 +298,19 @@ TEST_F(Ntv2Cache, MoveAcrossFileSystemsCopiesAndDeletes) {
   EXPECT_EQ(f.readAll(), QByteArray("cache"));
 }
 
-// A cache beside the grid that fits its name, size and date but that the
-// user's program did not build decides nothing: the grid is read anew. The
-// parameter: the user's own cache altered and left by another user, or one
-// built with another user's key and copied over with the folder.
+// A cache beside the grid that fits it but that the user's program did not build is not used: the grid
+// is read anew. True: the user's cache altered by another user; false: one built with another's key.
 class Ntv2FoundCache : public Ntv2Cache, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Ntv2FoundCache, ShiftedCacheTheUsersProgramDidNotBuildIsNotUsed) {
   const bool anotherUsersFile = GetParam();
-  if (anotherUsersFile && ::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
+  if (anotherUsersFile && ::geteuid() != 0) GTEST_SKIP() << "needs root";
   const QString grid = shiftGrid("BETA.gsa"), found = path("BETA.mdb");
   OpenNtv2GridCache(grid, dir.path() + "/", anotherUsersFile ? cacheFolder() : path("Fremd/"), Database());
   CloseAllDatabases(true);
   DBEngine::openDatabase(found).execute("UPDATE [1] SET Zeile1 = Zeile1 + 0.5");  // 15 m north
   CloseAllDatabases(true);
-  ASSERT_TRUE(!anotherUsersFile || ::chown(QFile::encodeName(found).constData(), test::kSecondUser, 0) == 0);
+  ASSERT_TRUE(!anotherUsersFile || test::GiveToSecondUser(found));
   EXPECT_NEAR(Latitude(open(grid)), 51.5 + 1 / 3600.0, 1e-9);
   EXPECT_FALSE(last.buildPath.isEmpty());
   // Another user's file is left as it is.
@@ -323,8 +319,7 @@ TEST_P(Ntv2FoundCache, ShiftedCacheTheUsersProgramDidNotBuildIsNotUsed) {
 
 INSTANTIATE_TEST_SUITE_P(Found, Ntv2FoundCache, ::testing::Bool());
 
-// Where the grid's folder cannot be written (root's, beside an installed
-// program), the cache is built in the user's cache folder and reused there.
+// A grid in a folder the user cannot write has its cache built and reused in the user's cache folder.
 TEST_F(Ntv2Cache, GridInAFolderTheUserCannotWriteHasItsCacheInTheUsersCacheFolder) {
   ASSERT_TRUE(QDir(dir.path()).mkpath("Datenbanken") && QDir(dir.path()).mkpath("Benutzer/Temp"));
   const QString grid = shiftGrid("Datenbanken/BETA.gsa"), user = path("Benutzer/");

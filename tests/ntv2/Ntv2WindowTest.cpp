@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <cmath>
 #include <functional>
 
@@ -53,9 +54,11 @@ class Ntv2Window : public MainWindowTest {
     f.write(EncodeWindows1252(QString::fromUtf8(text)));
     return path;
   }
-  // A point grid 180" by 180" from 50° N 10° E: the corners, then rows ×
-  // columns nodes from 1; each target 0.36" + 0.001" × id north and 0.72" east.
-  void fillPointGrid(int rows, int columns) {
+  void startAll() { putAllTables(), start(); }
+  // Started with a point grid 180" by 180" from 50° N 10° E: the corners, then rows × columns
+  // nodes from 1; each target 0.36" + 0.001" × id north and 0.72" east.
+  void startWithPointGrid(int rows, int columns) {
+    startAll();
     QList<std::tuple<QString, double, double>> daten{{"SO", 50, 10}, {"NW", 50.05, 9.95}};
     for (int i = 0; i < rows; ++i)
       for (int j = 0; j < columns; ++j)
@@ -70,12 +73,14 @@ class Ntv2Window : public MainWindowTest {
     form->Coolbar2_ButtonMenuClick(key);
     ASSERT_TRUE(dialogs->allDone()) << key << dialogs->messageTexts().join("|").toStdString();
   }
-  // The grid writer in the test's folder: spacing and start system answered.
-  void writeGsa(const QString& spacing, const QString& message, MsgResult answer = MsgResult::Ok) {
+  // The grid writer in the test's folder: spacing and start system answered, then the messages.
+  void writeGsa(const QString& spacing, const QStringList& messages, MsgResult answer = MsgResult::Ok) {
+    const auto back = qScopeGuard([before = QDir::currentPath()] { QDir::setCurrent(before); });
     QDir::setCurrent(root.path());
     dialogs->expectInput("Gitterabstand", spacing);
     dialogs->expectInput("Startsystem", "ETRS89");
-    dialogs->expectMessage(message, answer);
+    for (const QString& text : messages) dialogs->expectMessage(text, std::exchange(answer, MsgResult::Ok));
+    menu("btnNTv2Export");
   }
   // The point-grid tool on the corner file's bytes with "60; 90".
   void pointGrid(const QByteArray& corners, const QString& message, bool importFollows) {
@@ -94,11 +99,6 @@ class Ntv2Window : public MainWindowTest {
     if (!message.isEmpty()) dialogs->expectMessage(message);
     menu("btnNTv2ZielManuell");
   }
-  void TearDown() override {
-    QDir::setCurrent(workingFolder);
-    MainWindowTest::TearDown();
-  }
-  const QString workingFolder = QDir::currentPath();
   QString cell(int id, const QString& column) {
     Recordset rs = State().KooDb.openSql(QString("SELECT %1 FROM Daten WHERE id = %2").arg(column).arg(id));
     const QString v = rs.eof() ? QString() : rs.value(0).textOrEmpty();
@@ -316,27 +316,21 @@ TEST_F(Ntv2Window, GsaSpacingIsReadWholeWithADecimalComma) {
       << text.left(600).toStdString();
 }
 
-// The writer's spacing typed the other way round, where rows × columns still
-// match, is refused naming it and the first row off its node; typed right,
-// each shift read back stands on the node the header gives its row.
+// The writer's spacing typed the other way round, where rows × columns still match, is refused naming
+// it and the first row off its node; typed right, each shift stands on the node the header gives its row.
 TEST_F(Ntv2Window, GsaShiftsLieOnTheirNodesOrTheSpacingIsRefused) {
-  putAllTables();
-  start();
-  fillPointGrid(4, 3);  // "60; 90"; "90; 60" gives 3 rows of 4
-  writeGsa("90; 60",
-           "Punkt 2 (Zeile 4) liegt bei Breite 180000\", Länge 35910\", nicht auf seinem "
-           "Gitterknoten (Breite 180000\", Länge 35940\") beim Gitterabstand 90; 60");
-  menu("btnNTv2Export");
+  startWithPointGrid(4, 3);  // "60; 90"; "90; 60" gives 3 rows of 4
+  writeGsa("90; 60", {"Punkt 2 (Zeile 4) liegt bei Breite 180000\", Länge 35910\", nicht auf seinem "
+                      "Gitterknoten (Breite 180000\", Länge 35940\") beim Gitterabstand 90; 60"});
   EXPECT_FALSE(QFile::exists(root.filePath("NTv2.gsa")));
-  writeGsa("60; 90", "Prüfen Sie bitte die Kopf-Daten");
-  menu("btnNTv2Export");
+  writeGsa("60; 90", {"Prüfen Sie bitte die Kopf-Daten"});
   const QStringList lines = QString::fromLatin1(bytesOf(root.filePath("NTv2.gsa"))).split("\r\n");
   const auto value = [&](int line) { return lines.value(line).mid(8).toDouble(); };
   const long columns = std::lround((value(18) - value(17)) / value(20)) + 1;
   for (int id = 3; id <= 14; ++id) {
     const long node = std::lround((cell(id, "BgDezSek").toDouble() - value(15)) / value(19)) * columns +
                       std::lround((-cell(id, "LgDezSek").toDouble() - value(17)) / value(20));
-    EXPECT_NEAR(lines.value(22 + int(node)).split(' ', Qt::SkipEmptyParts).value(0).toDouble(),
+    EXPECT_NEAR(lines.value(22 + int(node)).section(' ', 0, 0, QString::SectionSkipEmpty).toDouble(),
                 0.36 + 0.001 * id, 1e-6)
         << id;
   }
@@ -344,23 +338,19 @@ TEST_F(Ntv2Window, GsaShiftsLieOnTheirNodesOrTheSpacingIsRefused) {
 
 // A grid written before is replaced only when the user says so.
 TEST_F(Ntv2Window, GsaAsksBeforeReplacingTheGridWrittenBefore) {
-  putAllTables();
-  start();
-  fillPointGrid(4, 3);
+  startWithPointGrid(4, 3);
   for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
     test::WriteBytes(root.filePath("NTv2.gsa"), "das erste Gitter\r\n");
-    writeGsa("60; 90", "Datei schon vorhanden! Überschreiben?    \n" + root.filePath("NTv2.gsa"), answer);
-    if (answer == MsgResult::Yes) dialogs->expectMessage("Prüfen Sie bitte die Kopf-Daten");
-    menu("btnNTv2Export");
+    const QStringList said{"Datei schon vorhanden! Überschreiben?    \n" + root.filePath("NTv2.gsa"),
+                           "Prüfen Sie bitte die Kopf-Daten"};
+    writeGsa("60; 90", said.first(answer == MsgResult::Yes ? 2 : 1), answer);
     EXPECT_EQ(bytesOf(root.filePath("NTv2.gsa")).startsWith("NUM_OREC"), answer == MsgResult::Yes);
   }
 }
 
-// Corners that give one row or one column of nodes, no NTv2 grid, or that
-// are numbered as nodes are refused by the point-grid tool, saying why.
+// Corners giving one row or column of nodes (no NTv2 grid) or numbered as nodes are refused, saying why.
 TEST_F(Ntv2Window, PointGridRefusesCornersThatMakeNoUsableGrid) {
-  putAllTables();
-  start();
+  startAll();
   for (const auto& [corners, message] :
        {std::pair{"SO 0 50°00'00\" 10°30'00\"\r\nNW 0 50°00'00\" 10°00'00\"\r\n",
                   "nur 1 × 21 Gitterpunkte (Breite × Länge); ein NTv2-Gitter braucht mindestens 2 × 2"},
@@ -371,11 +361,9 @@ TEST_F(Ntv2Window, PointGridRefusesCornersThatMakeNoUsableGrid) {
   EXPECT_TRUE(QDir(root.path()).entryList({"NTv2_*.bl"}).isEmpty());
 }
 
-// A number that names several rows (a corner numbered as a node) gives
-// none of them the target; the import says so.
+// A number that names several rows (a corner numbered as a node) gives none of them the target, and says so.
 TEST_F(Ntv2Window, TargetImportWritesNoRowOfANumberOfSeveralRows) {
-  putAllTables();
-  start();
+  startAll();
   fillDaten({{"1", 50.0, 10.5}, {"2", 50.1, 10.0}, {"1", 50.0, 10.5}, {"2", 50.0, 10.4}, {"3", 50.0, 10.3}});
   targetsByNumber(
       "1 0 50.001 10.501\r\n2 0 50.001 10.401\r\n3 0 50.001 10.301\r\n",
@@ -384,33 +372,23 @@ TEST_F(Ntv2Window, TargetImportWritesNoRowOfANumberOfSeveralRows) {
   EXPECT_EQ(cell(5, "BgDezZiel"), "50.001");
 }
 
-// Corner and target files in UTF-8 with or without its mark or in UTF-16
-// with its mark are read as the import reads them.
+// Corner and target files in UTF-8 with or without its mark, in UTF-16 with it, or with TABs between
+// their fields (as the point-grid file has them) are read as the import reads them.
 TEST_F(Ntv2Window, CornerAndTargetFilesAreReadInTheirEncoding) {
-  putAllTables();
-  start();
+  startAll();
   const QString corners = "SO 0 50°00'00\" 10°30'00\"\r\nNW 0 50°10'00\" 10°00'00\"\r\n";
+  constexpr auto kWithMark = QStringEncoder::Flag::WriteBom;
   const std::function<QByteArray(const QString&)> encodings[] = {
       [](const QString& t) { return t.toUtf8(); },
       [](const QString& t) { return "\xEF\xBB\xBF" + t.toUtf8(); },
-      [](const QString& t) {
-        return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
-      }};
+      [](const QString& t) { return QByteArray(QStringEncoder(QStringEncoder::Utf16LE, kWithMark)(t)); },
+      [](const QString& t) { return EncodeWindows1252(QString(t).replace(' ', '\t')); }};
   for (const auto& encode : encodings) {
     pointGrid(encode(corners), "11/21-231 geographische Koordinaten", true);
     fillDaten({{"1", 50.0, 10.5}});
     targetsByNumber(encode("1 0 50°00'01\" 10°30'00\"\r\n"));
     EXPECT_EQ(cell(1, "BgDezSekZiel").toDouble(), 180001);
   }
-}
-
-// The target import by point number reads the point-grid file's TABs.
-TEST_F(Ntv2Window, TargetImportByPointNumberReadsTabSeparatedLines) {
-  putAllTables();
-  start();
-  fillDaten({{"P1", 52.5, 13.4}});
-  targetsByNumber("P1\t0\t52.50001\t13.40002\r\n");
-  EXPECT_EQ(cell(1, "LgDezZiel"), "13.40002");
 }
 
 }  // namespace

@@ -16,9 +16,8 @@ bool InsidePrivateMountNamespace(const char* marker);
 // its outcome; skips where the machine refuses such a namespace.
 void RunAgainInPrivateMountNamespace(const char* marker);
 
-// A small tmpfs of `size` ("2m"), closed to others as a temporary folder
-// must be, mounted on a folder for the lifetime of the object, unmounted
-// lazily (databases still open there go with it).
+// A small tmpfs of `size` ("2m"), closed to others as a temporary folder must be, mounted on a folder for
+// the lifetime of the object, unmounted lazily (databases still open there go with it).
 class SmallTmpfs {
  public:
   SmallTmpfs(const QString& folder, const QString& size);

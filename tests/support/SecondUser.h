@@ -1,10 +1,10 @@
 #pragma once
-// Where the tests run as root nothing is closed to them: a check of a folder
-// the program cannot write runs in a child process as a second user.
+// As root nothing is closed to the tests: a check of what the user cannot write runs as a second user.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QString>
 #include <cstdio>
 
@@ -12,8 +12,12 @@ namespace orv::test {
 
 constexpr unsigned kSecondUser = 65534;  // nobody
 
-// Runs check in a child process, as kSecondUser when the tests run as root;
-// the test fails with what check returns unless that is "".
+// Gives path itself (a link is not followed) to kSecondUser; false unless root.
+inline bool GiveToSecondUser(const QString& path) {
+  return ::lchown(QFile::encodeName(path).constData(), kSecondUser, kSecondUser) == 0;
+}
+
+// Runs check in a child process, as kSecondUser under root; the test fails with what it returns unless "".
 template <typename Check>
 void RunAsSecondUser(const Check& check) {
   EXPECT_EXIT(
