@@ -37,7 +37,6 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
-#include "foundation/MemoryRelease.h"
 #include "platform/db/DBEngine.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/ui/DataGrid.h"
@@ -266,7 +265,6 @@ void PrintMessages(ScriptedDialogService& dialogs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  LimitAllocatorArenas();  // as main() does
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   setlocale(LC_NUMERIC, "C");

@@ -25,12 +25,6 @@
 #include <functional>
 
 #include "bench/BenchSupport.h"
-#if __has_include("foundation/MemoryRelease.h")
-#include "foundation/MemoryRelease.h"
-#define ORV_LIMIT_ARENAS() orv::LimitAllocatorArenas()
-#else
-#define ORV_LIMIT_ARENAS()
-#endif
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ScriptedDialogService.h"
@@ -117,7 +111,6 @@ double RawSearch(const QString& path, const QByteArray& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ORV_LIMIT_ARENAS();  // as main() does
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   setlocale(LC_NUMERIC, "C");

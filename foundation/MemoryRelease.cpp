@@ -6,13 +6,6 @@
 
 namespace orv {
 
-void LimitAllocatorArenas() {
-#if defined(__GLIBC__)
-  // The window thread's arena and one the workers share.
-  mallopt(M_ARENA_MAX, 2);
-#endif
-}
-
 void ReleaseFreeMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
