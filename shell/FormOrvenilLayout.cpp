@@ -8,8 +8,6 @@
 #include <QTableView>
 
 #include "foundation/DialogService.h"
-#include "foundation/MemoryRelease.h"
-#include "platform/db/DBEngine.h"
 #include "foundation/NumberText.h"
 #include "foundation/SystemInfo.h"
 #include "platform/ui/ContainerControls.h"
@@ -62,8 +60,6 @@ void FormOrvenil::ShowBusyWindow() {
 void FormOrvenil::HideBusyWindow() {
   Dialogs().setBusy(false);
   ReleaseStatusForm();
-  DBEngine::releaseCachedPages();
-  ReleaseFreeMemory();
   FormVisible(true);
   Dialogs().processEvents();
 }
