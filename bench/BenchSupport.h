@@ -3,6 +3,7 @@
 // call, and the folders of a main window started in a temporary directory.
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +73,20 @@ inline long StatusMegabytes(const char* key) {
 
 // The process's peak resident memory so far, in MB (Linux: VmHWM).
 inline long PeakMegabytes() { return StatusMegabytes("VmHWM"); }
+
+// The application of a benchmark that drives the window: headless, numbers
+// written with a decimal point as the program writes them, and the job's
+// size from the command line (2,000,000 points unless given).
+struct HeadlessPlatform {
+  HeadlessPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+};
+struct BenchApplication : HeadlessPlatform {
+  BenchApplication(int& argc, char** argv) : app(argc, argv), points(argc > 1 ? std::atoi(argv[1]) : 2000000) {
+    std::setlocale(LC_NUMERIC, "C");
+  }
+  QApplication app;
+  const int points;
+};
 
 // Program, database and temporary folder of a window under root.
 inline FormOrvenilFolders WindowFolders(const QTemporaryDir& root) {

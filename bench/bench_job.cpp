@@ -265,10 +265,8 @@ void PrintMessages(ScriptedDialogService& dialogs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  setlocale(LC_NUMERIC, "C");
-  const int n = argc > 1 ? std::atoi(argv[1]) : 2000000;
+  const bench::BenchApplication application(argc, argv);
+  const int n = application.points;
 
   QTemporaryDir root;
   const FormOrvenilFolders folders = bench::WindowFolders(root);

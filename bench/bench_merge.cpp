@@ -152,10 +152,8 @@ double RawMerge(const QString& startCopy, const QString& mergedJob, const QStrin
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  setlocale(LC_NUMERIC, "C");
-  const int n = argc > 1 ? std::atoi(argv[1]) : 2000000;
+  const bench::BenchApplication application(argc, argv);
+  const int n = application.points;
 
   bench::BenchWindow w;
   FormOrvenil& form = *w.form;
