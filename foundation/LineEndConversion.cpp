@@ -81,11 +81,12 @@ bool ConvertLfToCrLf(const QString& path, bool replace) {
   if (!replace && backup == path) return false;  // no backup name: the unconverted file would be lost
   QFile in;
   if (!OpenRegularFile(in, path).isEmpty()) return false;
-  // The work file is made anew and never written through a link of its
-  // name, which would truncate the file the link leads to.
+  // The work file is made anew, with the mode of the file it replaces, and
+  // never written through a link of its name, which would truncate the file
+  // the link leads to.
   const QString work = path + QLatin1Char('#');
   QFile::remove(work);
-  const int fd = CreateNewFile(work, 0600);
+  const int fd = CreateNewFile(work, ModeForReplacing(path));
   QFile out(work);
   if (fd < 0) return false;
   if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
@@ -100,7 +101,6 @@ bool ConvertLfToCrLf(const QString& path, bool replace) {
     QFile::remove(work);
     return false;
   }
-  QFile::setPermissions(work, in.permissions());
   if (!replace && !KeepBackup(path, backup)) {
     QFile::remove(work);
     return false;

@@ -52,7 +52,15 @@ QString UserNameOf(uid_t uid) {
 QString MakePrivateFolder(const QString& folder) {
   QString path = QDir::cleanPath(folder);
   const QString parent = QFileInfo(path).path();
-  if (!QFileInfo(parent).isDir()) QDir().mkpath(parent);
+  // Missing folders above it are made for the user alone as well (as
+  // ~/.local/state on a new account).
+  if (!QFileInfo(parent).isDir()) {
+    QString made = parent.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral(".");
+    for (const QString& part : parent.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+      made += QLatin1Char('/') + part;
+      ::mkdir(Native(made).constData(), 0700);
+    }
+  }
   if (::mkdir(Native(path).constData(), 0700) != 0 && errno != EEXIST)
     return QStringLiteral("Der Ordner '%1' kann nicht angelegt werden: %2")
         .arg(path, SystemErrorReason(errno));
