@@ -8,16 +8,17 @@
 // line starts a step; the lines after it until the next action announce the
 // prompts it shows, in order (OK-only messages need none):
 //   import | file | filter | sys=N abb=N fmt=N geoid=N minus null hoehe=T sonder=N
-//   trafo | type | direction | set list position      geoidmodell | list position
-//   zone | side | list position                        menu | toolbar menu key
+//   trafo | type | direction | set list position | geoid model list position
+//   zone | side | zone as listed                       menu | toolbar menu key
 //   export | file | filter | columns | preset           ntv2row | row
-//   exportdialog | file | filter | position preset | height choice | with undulation
+//   exportdialog | file ("-": no save dialog follows) | filter | position preset | height choice | with undulation
 //   msg | text | Ok/Yes/No/Cancel   input | prompt | answer   inputcancel | prompt
 //   open | file | filter   opencancel   save | file | filter   savecancel
 #include <sqlite3.h>
 
 #include <QDate>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include "import/ImportFixture.h"
@@ -66,6 +67,10 @@ class GoldenOutputs : public ImportTest {
     const QString inputs = kCorpus + "inputs/";
     for (const QString& f : QDir(inputs).entryList(QDir::Files)) QFile::copy(inputs + f, work + f);
     putDatabaseFolder();
+    QMap<QString, QByteArray> database;
+    for (const QString& f : QDir(dbFile("")).entryList(QDir::Files)) database[f] = ReadAll(dbFile(f));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(work);  // the NTv2 grid writer writes into the working folder
     script = std::make_unique<orv::ScriptedDialogService>();
     orv::SetDialogService(script.get());
     start();
@@ -110,13 +115,20 @@ class GoldenOutputs : public ImportTest {
     }
     form.reset();
     orv::SetDialogService(&*dialogs);
+    QDir::setCurrent(before);
     Outputs out;
     out["daten.txt"] = placeholders(daten).toUtf8();
     out["meldungen.txt"] = placeholders(messages).toUtf8();
     for (const QString& f : QDir(work).entryList(QDir::Files)) {
       const QByteArray bytes = ReadAll(work + f);
-      if (bytes == ReadAll(inputs + f)) continue;
-      out["dateien/" + f] = f.endsWith(".xls") ? bytes : placeholders(bytes);
+      if (QFileInfo::exists(inputs + f) && bytes == ReadAll(inputs + f)) continue;
+      out["dateien/" + placeholders(f)] = f.endsWith(".xls") ? bytes : placeholders(bytes);
+    }
+    // Files the runs write beside the tables and grids; the program's own
+    // stores of its tables (.fil) and grid caches (.mdb) are not outputs.
+    for (const QString& f : QDir(dbFile("")).entryList(QDir::Files)) {
+      if (f.endsWith(".fil") || f.endsWith(".mdb") || (database.contains(f) && database[f] == ReadAll(dbFile(f)))) continue;
+      out["datenbank/" + f] = placeholders(ReadAll(dbFile(f)));
     }
     for (const QString& f : failures) ADD_FAILURE() << name.toStdString() << ": " << f.toStdString();
     return out;
@@ -183,12 +195,14 @@ class GoldenOutputs : public ImportTest {
       dialog->Command1_Click();
       return 1;
     });
-    script->expectSaveFile(work + arg(f, 1), arg(f, 2).toInt());
+    if (arg(f, 1) != "-") script->expectSaveFile(work + arg(f, 1), arg(f, 2).toInt());
   }
 
   void queueImport(const QStringList& f) {
     const QStringList opts = arg(f, 3).split(' ', Qt::SkipEmptyParts);
-    script->expectOpenFile(work + arg(f, 1), arg(f, 2).toInt());
+    // A name with "*" is the file of the working folder that a step before wrote.
+    const QStringList made = QDir(work).entryList({arg(f, 1)}, QDir::Files);
+    script->expectOpenFile(work + made.value(0, arg(f, 1)), arg(f, 2).toInt());
     script->expectModal([opts](QDialog* d) {
       auto* dlg = static_cast<orv::FormOrvenilSystemAuswahl*>(d);
       if (dlg->Timer1->isActive()) dlg->Timer1_Timer();
@@ -228,12 +242,14 @@ class GoldenOutputs : public ImportTest {
       w.AuswahlTrafoTyp->select(arg(f, 1).toInt());
       w.AuswahlTrafoRichtung->select(arg(f, 2).toInt());
       if (!arg(f, 3).isEmpty()) w.ComboTrafoPara->SetListIndex(arg(f, 3).toInt());
+      if (!arg(f, 4).isEmpty()) w.cmbGeoidmodell->SetListIndex(arg(f, 4).toInt());
       w.cmdTrafoStart_Click();
-    } else if (k == "geoidmodell") {
-      w.cmbGeoidmodell->SetListIndex(arg(f, 1).toInt());
     } else if (k == "zone") {
       w.BtZone->select(arg(f, 1).toInt());
-      w.zielZone->SetListIndex(arg(f, 2).toInt());
+      int i = 0;
+      while (i < w.zielZone->ListCount() && w.zielZone->List(i) != arg(f, 2)) ++i;
+      if (i == w.zielZone->ListCount()) failures << "zone not listed: " + arg(f, 2);
+      w.zielZone->SetListIndex(i);
       w.cmdZoneÄndern_Click();
     } else if (k == "menu") {
       w.Coolbar2_ButtonMenuClick(arg(f, 1));
@@ -285,16 +301,12 @@ class GoldenOutputs : public ImportTest {
 
   // Folder paths and today's date replaced by fixed names.
   QString placeholders(QString t) const {
-    return t.replace(root.path(), "<ORDNER>")
+    return t.replace(QRegularExpression(QDate::currentDate().toString("ddMMyyyy") + "\\d{6}"), "<ZEITSTEMPEL>")
+        .replace(root.path(), "<ORDNER>")
         .replace(QDate::currentDate().toString("dd-MM-yy"), "<DATUM>")
         .replace(QDate::currentDate().toString("dd.MM.yyyy"), "<DATUM>");
   }
-  QByteArray placeholders(const QByteArray& b) const {
-    QByteArray t = b;
-    return t.replace(root.path().toUtf8(), "<ORDNER>")
-        .replace(QDate::currentDate().toString("dd-MM-yy").toLatin1(), "<DATUM>")
-        .replace(QDate::currentDate().toString("dd.MM.yyyy").toLatin1(), "<DATUM>");
-  }
+  QByteArray placeholders(const QByteArray& b) const { return placeholders(QString::fromLatin1(b)).toLatin1(); }
 
   QString work;
   QStringList failures;
@@ -314,7 +326,9 @@ static QString FirstDifference(const QByteArray& expected, const QByteArray& act
 
 TEST_F(GoldenOutputs, EveryCaseGivesItsExpectedOutputs) {
   const bool update = qEnvironmentVariable("ORV_GOLDEN_UPDATE") == "1";
-  const QStringList cases = QDir(kCorpus + "cases").entryList({"*.steps"}, QDir::Files, QDir::Name);
+  // ORV_GOLDEN_CASE names one case to run alone (by the beginning of its name).
+  const QString only = qEnvironmentVariable("ORV_GOLDEN_CASE");
+  const QStringList cases = QDir(kCorpus + "cases").entryList({only + "*.steps"}, QDir::Files, QDir::Name);
   ASSERT_FALSE(cases.isEmpty());
   for (QString name : cases) {
     name.chop(6);
