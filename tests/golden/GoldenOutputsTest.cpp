@@ -79,8 +79,7 @@ class GoldenOutputs : public ImportTest {
     script->setFailureHandler([this](const QString& what) { failures << what; });
 
     QStringList lines = QString::fromUtf8(ReadAll(kCorpus + "cases/" + name + ".steps")).split('\n');
-    QString daten, messages, lastDaten;
-    QStringList panels;
+    QString daten, messages, lastDaten, lastPanels;
     int step = 0;
     for (int i = 0; i < lines.size(); ++i) {
       const QStringList f = fields(lines[i]);
@@ -102,7 +101,9 @@ class GoldenOutputs : public ImportTest {
       }
       const QString heading = QString("## %1 %2\n").arg(++step).arg(lines[i].trimmed());
       messages += heading + promptsSince(messagesBefore, inputsBefore, filesBefore);
-      messages += changedPanels(panels);
+      const QString panels = statusPanels();
+      if (panels != lastPanels) messages += panels;
+      lastPanels = panels;
       const QString table = datenTable();
       daten += heading + (table == lastDaten ? QString("(unverändert)\n") : table);
       lastDaten = table;
@@ -280,15 +281,10 @@ class GoldenOutputs : public ImportTest {
     return t;
   }
 
-  // The status bar's panels whose text the step changed.
-  QString changedPanels(QStringList& before) const {
+  QString statusPanels() const {
     QString t;
-    for (int i = 1; i <= form->xpStatusBar1->PanelCount(); ++i) {
-      const QString text = OneLine(form->xpStatusBar1->PanelText(i));
-      if (text != before.value(i - 1)) t += QString("Statusleiste %1: %2\n").arg(i).arg(text);
-      if (before.size() < i) before << QString();
-      before[i - 1] = text;
-    }
+    for (int i = 1; i <= form->xpStatusBar1->PanelCount(); ++i)
+      t += QString("Statusleiste %1: %2\n").arg(i).arg(OneLine(form->xpStatusBar1->PanelText(i)));
     return t;
   }
 
