@@ -247,7 +247,6 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
   void SetUpStatusBar();
   void EndProgram();  // toolbar key btnDBEnde
   void ShutdownApplication();
-  void DeleteWorkFiles();
   // Toolbar key btnDbÖffnen: file, start data, import, what follows it.
   void ImportChain();
   // The import's geoid step: N and the heights derived from it for every row.

@@ -1,8 +1,6 @@
 // Start-up and shutdown of the main window.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
 #include <QTimer>
 
 #include "foundation/DialogService.h"
@@ -119,16 +117,10 @@ void FormOrvenil::Form_QueryUnload(bool& cancel, int /*unloadMode*/) {
   cancel = false;
 }
 
-void FormOrvenil::DeleteWorkFiles() {
-  // Work files of earlier tools, in the current working folder.
-  for (const char* name : {"#ManDaten.pkt", "#MDatBLH.blh", "#MDatBLH.gk", "#MDatBLH.utm", "For000"}) {
-    const QString path = QDir::current().filePath(QString::fromLatin1(name));
-    if (QFile::exists(path)) QFile::remove(path);
-  }
-}
-
 void FormOrvenil::ShutdownApplication() {
-  DeleteWorkFiles();
+  // The end deletes no file of the working folder: the program makes none
+  // there, and a file of such a name is the user's (a point file of the job
+  // folder it was started in).
   SkipFailingStep("Dezimaltrennzeichen zurückstellen", [&] {
     if (!SeparatorsUnchanged()) {
       SetSeparatorsUnchanged(true);
