@@ -16,6 +16,7 @@
 #include "platform/ui/VbTabStrip.h"
 #include "platform/ui/VbToolBar.h"
 #include "shell/CoordinateDatabase.h"
+#include "shell/EarlierVersionFolder.h"
 #include "shell/FormOrvenil.h"
 #include "shell/ProgramState.h"
 #include "shell/ProgramVersion.h"
@@ -50,6 +51,14 @@ void FormOrvenil::Form_Load() {
     SetFileSetNoteFolder(folders_.stateFolder);
     for (const FileSetMend& m : MendFileSetsLeftOpen())
       Dialogs().messageBox(m.text, MsgButtons::Ok, m.icon, kProgramTitle);
+  });
+  // The previous version noted its cut sets in its temporary folder, where
+  // its work databases are open to every local user: the sets are finished
+  // or put back first, then its databases go.
+  SkipFailingStep("Ordner der früheren Version aufräumen", [&] {
+    for (const FileSetMend& m : MendEarlierVersionFileSets(folders_.earlierTempFolder))
+      Dialogs().messageBox(m.text, MsgButtons::Ok, m.icon, kProgramTitle);
+    RemoveEarlierVersionDatabases(folders_.earlierTempFolder, folders_.tempFolder);
   });
   state.DatenbankVerzeichnis = folders_.databaseFolder;
   FormVisible(false);
