@@ -31,7 +31,7 @@ TEST_F(MainWindowTest, AStartLeavesATextFileChangedByHand) {
     file.write(edited);
     file.close();
     start();
-    EXPECT_EQ(bytesOf(dbFile("sys_7Parameter.dat")), edited) << c.name;
+    EXPECT_EQ(bytesOf(dbFile("sys_7Parameter.dat")).toStdString(), edited.toStdString()) << c.name;
   }
 }
 
