@@ -30,11 +30,12 @@ bool IsThere(const QString& path) {
   return ::lstat(Native(path).constData(), &info) == 0;
 }
 
-// A regular file (no link) or a real folder of the user's own.
+// A regular file or a real folder of the user's own, no link (a folder's
+// path is judged without the "/" at its end, which would follow a link).
 bool IsOwn(const QString& path, bool folder) {
   struct stat info;
-  return ::lstat(Native(path).constData(), &info) == 0 && (folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode)) &&
-         info.st_uid == ::geteuid();
+  return ::lstat(Native(QDir::cleanPath(path)).constData(), &info) == 0 &&
+         (folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode)) && info.st_uid == ::geteuid();
 }
 
 // Size and time of change as this version's journals hold them.
@@ -184,7 +185,8 @@ std::vector<FileSetMend> MendEarlierVersionFileSets(const QString& folder) {
 
 void RemoveEarlierVersionDatabases(const QString& folder, const QString& tempFolder) {
   struct stat earlier, current;
-  if (folder.isEmpty() || !IsOwn(folder, true) || ::lstat(Native(folder).constData(), &earlier) != 0) return;
+  if (folder.isEmpty() || !IsOwn(folder, true) || ::lstat(Native(QDir::cleanPath(folder)).constData(), &earlier) != 0)
+    return;
   if (::stat(Native(tempFolder).constData(), &current) == 0 && current.st_dev == earlier.st_dev &&
       current.st_ino == earlier.st_ino)
     return;
@@ -203,7 +205,7 @@ void RemoveEarlierVersionDatabases(const QString& folder, const QString& tempFol
   }
   for (const QString& name : names(QStringLiteral("tmp_dao_orvenil*")))
     if (IsOwn(dir.filePath(name), false)) ::unlink(Native(dir.filePath(name)).constData());
-  ::rmdir(Native(folder).constData());
+  ::rmdir(Native(QDir::cleanPath(folder)).constData());
 }
 
 }  // namespace orv
