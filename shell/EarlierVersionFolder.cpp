@@ -23,7 +23,9 @@ constexpr char kJournalHead[] = "Orvenil-Dateisatz 2";
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 QByteArray Field(const QString& text) { return Native(text).toPercentEncoding(); }
-QString FieldText(const QByteArray& field) { return QFile::decodeName(QByteArray::fromPercentEncoding(field)); }
+QString FieldText(const QByteArray& field) {
+  return QFile::decodeName(QByteArray::fromPercentEncoding(field));
+}
 
 bool IsThere(const QString& path) {
   struct stat info;
@@ -54,18 +56,21 @@ QString JournalOfNote(const QString& folder, const QString& name) {
   if (!IsOwn(note.fileName(), false) || !note.open(QIODevice::ReadOnly)) return QString();
   const QByteArray path = note.read(1 << 16);
   const QByteArray hash = QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex().left(24);
-  if (name != QStringLiteral("Dateisatz_") + QString::fromLatin1(hash) + QStringLiteral(".txt")) return QString();
+  if (name != QStringLiteral("Dateisatz_") + QString::fromLatin1(hash) + QStringLiteral(".txt"))
+    return QString();
   const QString journal = QFile::decodeName(path);
   return QDir::isAbsolutePath(journal) ? journal : QString();
 }
 
 FileSetMend Refused(const QString& journal, const QString& reason) {
-  return {QStringLiteral("Die Datei ") + journal +
-              QStringLiteral(" beschreibt einen unterbrochen geschriebenen Dateisatz, wird aber nicht ausgeführt: ") +
-              reason +
-              QStringLiteral(". Keine Datei wurde verändert. Bitte prüfen Sie die Dateien in ihrem Ordner und "
-                             "löschen Sie danach diese Datei."),
-          MsgIcon::Exclamation};
+  return {
+      QStringLiteral("Die Datei ") + journal +
+          QStringLiteral(
+              " beschreibt einen unterbrochen geschriebenen Dateisatz, wird aber nicht ausgeführt: ") +
+          reason +
+          QStringLiteral(". Keine Datei wurde verändert. Bitte prüfen Sie die Dateien in ihrem Ordner und "
+                         "löschen Sie danach diese Datei."),
+      MsgIcon::Exclamation};
 }
 
 // The earlier version's journal (whole paths, no old files' stamps) in this
@@ -100,7 +105,7 @@ bool Rewritten(const QString& journal, QByteArray& bytes, QStringList& temporari
     else if (!backup.isEmpty())
       old = IsThere(path) && StampText(path) != fresh ? StampText(path) : QByteArray("0\t-1\t-1");  // lost
     text += Field(QFileInfo(path).fileName()) + '\t' + Field(temporary.mid(path.size())) + '\t' +
-             Field(backup.mid(path.size())) + '\t' + fresh + '\t' + old + "\r\n";
+            Field(backup.mid(path.size())) + '\t' + fresh + '\t' + old + "\r\n";
   }
   bytes = text;
   return true;
@@ -112,17 +117,20 @@ QString Replace(const QString& journal, const QByteArray& bytes) {
   QString temporary;
   const int fd = CreateUniqueFile(journal, 0600, temporary);
   if (fd < 0) return SystemErrorReason(errno);
-  bool ok = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+  bool ok =
+      ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
   int error = errno;
   ::close(fd);
-  if (ok && std::rename(Native(temporary).constData(), Native(journal).constData()) != 0) ok = false, error = errno;
+  if (ok && std::rename(Native(temporary).constData(), Native(journal).constData()) != 0)
+    ok = false, error = errno;
   if (ok) return QString();
   ::unlink(Native(temporary).constData());
   return SystemErrorReason(error);
 }
 
 FileSetMend MendEarlierSet(const QString& journal) {
-  if (const QString link = ForeignSymbolicLinkText(journal); !link.isEmpty()) return Refused(journal, link.chopped(1));
+  if (const QString link = ForeignSymbolicLinkText(journal); !link.isEmpty())
+    return Refused(journal, link.chopped(1));
   // A journal that is not the user's own, or not one of the earlier
   // version, is judged as any of this version.
   QByteArray bytes;
@@ -130,11 +138,14 @@ FileSetMend MendEarlierSet(const QString& journal) {
   QString why;
   if (IsOwn(journal, false) && Rewritten(journal, bytes, temporaries, why)) {
     if (const QString failed = Replace(journal, bytes); !failed.isEmpty())
-      return {QStringLiteral("Die Datei ") + journal +
-                  QStringLiteral(" beschreibt einen unterbrochen geschriebenen Dateisatz der früheren Version und "
-                                 "konnte nicht übernommen werden: ") +
-                  failed + QStringLiteral(". Keine Datei wurde verändert; beim nächsten Start wird es erneut versucht."),
-              MsgIcon::Exclamation};
+      return {
+          QStringLiteral("Die Datei ") + journal +
+              QStringLiteral(
+                  " beschreibt einen unterbrochen geschriebenen Dateisatz der früheren Version und "
+                  "konnte nicht übernommen werden: ") +
+              failed +
+              QStringLiteral(". Keine Datei wurde verändert; beim nächsten Start wird es erneut versucht."),
+          MsgIcon::Exclamation};
   }
   if (!why.isEmpty()) return Refused(journal, why);
   FileSetMend mended = MendFileSet(journal);
@@ -163,13 +174,13 @@ std::vector<FileSetMend> MendEarlierVersionFileSets(const QString& folder) {
     const QString setFolder = QFileInfo(journal).absolutePath();
     if (!QFileInfo(setFolder).isDir()) {
       // A stick or share not there: asked again at the next start.
-      mended.push_back({QStringLiteral("Im Ordner ") + setFolder + QStringLiteral(" wurde das Schreiben von ") +
-                            QFileInfo(journal).fileName().chopped(5) +
-                            QStringLiteral(
-                                " und den Dateien seines Satzes unterbrochen. Der Ordner ist nicht erreichbar, "
-                                "daher konnten die Dateien nicht geprüft werden; das geschieht beim nächsten "
-                                "Start, wenn der Ordner wieder da ist."),
-                        MsgIcon::Exclamation});
+      mended.push_back(
+          {QStringLiteral("Im Ordner ") + setFolder + QStringLiteral(" wurde das Schreiben von ") +
+               QFileInfo(journal).fileName().chopped(5) +
+               QStringLiteral(" und den Dateien seines Satzes unterbrochen. Der Ordner ist nicht erreichbar, "
+                              "daher konnten die Dateien nicht geprüft werden; das geschieht beim nächsten "
+                              "Start, wenn der Ordner wieder da ist."),
+           MsgIcon::Exclamation});
       continue;
     }
     if (IsThere(journal)) {
@@ -185,7 +196,8 @@ std::vector<FileSetMend> MendEarlierVersionFileSets(const QString& folder) {
 
 void RemoveEarlierVersionDatabases(const QString& folder, const QString& tempFolder) {
   struct stat earlier, current;
-  if (folder.isEmpty() || !IsOwn(folder, true) || ::lstat(Native(QDir::cleanPath(folder)).constData(), &earlier) != 0)
+  if (folder.isEmpty() || !IsOwn(folder, true) ||
+      ::lstat(Native(QDir::cleanPath(folder)).constData(), &earlier) != 0)
     return;
   if (::stat(Native(tempFolder).constData(), &current) == 0 && current.st_dev == earlier.st_dev &&
       current.st_ino == earlier.st_ino)

@@ -48,7 +48,7 @@ struct FormOrvenilFolders {
   QString tempFolder;      // temporary databases
   QString stateFolder;     // what outlives a reboot: notes of file sets being written ("": none)
   QString cacheFolder;     // NTv2 caches that cannot stand beside their grid (made 0700)
-  QString earlierTempFolder;  // the previous version's temporary folder, read and cleared at the start ("": none)
+  QString earlierTempFolder;  // the previous version's temporary folder, cleared at the start ("": none)
 };
 
 // The command line as the window takes it: every double quote removed,

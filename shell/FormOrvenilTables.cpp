@@ -155,8 +155,10 @@ void FormOrvenil::LoadSystemTable(SystemTable table, bool writeBack) {
   storedRows_[static_cast<int>(table)] = GridTableRows(grid);
   // Both files written back hold the table: a save cut between them is
   // over.
-  if (writeBack && WriteLoadedSystemTable(table)) DropTableSaveNote(folders_.stateFolder, base);
-  else if (!writeBack && fromGridFile && locked) CatchUpTextFile(table);
+  if (writeBack && WriteLoadedSystemTable(table))
+    DropTableSaveNote(folders_.stateFolder, base);
+  else if (!writeBack && fromGridFile && locked)
+    CatchUpTextFile(table);
   FitColumnWidths(grid);
 }
 

@@ -18,7 +18,8 @@ QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
 QString NotePath(const QString& stateFolder, const QString& base) {
   if (stateFolder.isEmpty()) return QString();
-  const QString folder = stateFolder.endsWith(QLatin1Char('/')) ? stateFolder : stateFolder + QLatin1Char('/');
+  const QString folder =
+      stateFolder.endsWith(QLatin1Char('/')) ? stateFolder : stateFolder + QLatin1Char('/');
   const QByteArray hash =
       QCryptographicHash::hash(Native(QFileInfo(base).absoluteFilePath()), QCryptographicHash::Sha1).toHex();
   return folder + QStringLiteral("Tabelle_") + QString::fromLatin1(hash.left(24)) + QStringLiteral(".txt");

@@ -63,7 +63,8 @@ bool WriteGridFile(const QString& path, const QList<GridColumn>& columns, int ro
   ReplacingFile file;
   NotedTemporary noted;
   const auto failed = [&](int errorNumber) {
-    SetError(error, FileNotWrittenMessage(path, errorNumber ? FileErrorReason(errorNumber, file) : file.lastError()));
+    SetError(error, FileNotWrittenMessage(
+                        path, errorNumber ? FileErrorReason(errorNumber, file) : file.lastError()));
     file.cancelWriting();
     noted.end();
     return false;
@@ -73,8 +74,8 @@ bool WriteGridFile(const QString& path, const QList<GridColumn>& columns, int ro
     SetError(error, FileNotWrittenMessage(path, file.lastError()));
     return false;
   }
-  if (const QString why = noted.begin(FileSetJournalPath(QFileInfo(path).absoluteFilePath()), path, file.fileName(),
-                                      file.handle());
+  if (const QString why = noted.begin(FileSetJournalPath(QFileInfo(path).absoluteFilePath()), path,
+                                      file.fileName(), file.handle());
       !why.isEmpty()) {
     SetError(error, FileNotWrittenMessage(path, why));
     file.cancelWriting();

@@ -32,18 +32,20 @@ void PutEarlierCutSet(const QString& job, const QString& earlier, const QString&
     ASSERT_NO_FATAL_FAILURE(Put(file + ".Ab12Cd", "neu " + ext.toLatin1()));
     struct stat st;
     ASSERT_EQ(::lstat(QFile::encodeName(file + ".Ab12Cd").constData(), &st), 0);
-    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(file + ".bisher").constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(file + ".bisher").constData()),
+              0);
     for (const QString& path : {named, named + ".Ab12Cd", named + ".bisher"})
       journal += QFile::encodeName(path).toPercentEncoding() + '\t';
-    journal += QByteArray::number(qint64(st.st_size)) + '\t' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '\t' +
-               QByteArray::number(qint64(st.st_mtim.tv_nsec)) + "\r\n";
+    journal += QByteArray::number(qint64(st.st_size)) + '\t' + QByteArray::number(qint64(st.st_mtim.tv_sec)) +
+               '\t' + QByteArray::number(qint64(st.st_mtim.tv_nsec)) + "\r\n";
   }
   ASSERT_NO_FATAL_FAILURE(Put(job + "fahrt.csv.satz", journal));
   ASSERT_EQ(std::rename(QFile::encodeName(job + "fahrt.csv.Ab12Cd").constData(),
                         QFile::encodeName(job + "fahrt.csv").constData()),
             0);
   const QByteArray path = QFile::encodeName(job + "fahrt.csv.satz");
-  Put(earlier + "Dateisatz_" + QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex().left(24) + ".txt",
+  Put(earlier + "Dateisatz_" + QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex().left(24) +
+          ".txt",
       path);
 }
 
@@ -63,20 +65,24 @@ TEST_F(MainWindowTest, AStartMendsTheSetsThePreviousVersionLeftCut) {
     const char* message;
   } cases[] = {
       {"complete", nullptr, false, "neu csv neu pkt neu lne ", "stehen jetzt alle an ihrem Platz"},
-      {"a new file cut short", [](auto job, auto) { return QFile(job + "fahrt.lne.Ab12Cd").resize(2); }, false,
-       "alt csv alt pkt alt lne ", "der bisherige Stand der Dateien ist wiederhergestellt"},
+      {"a new file cut short", [](auto job, auto) { return QFile(job + "fahrt.lne.Ab12Cd").resize(2); },
+       false, "alt csv alt pkt alt lne ", "der bisherige Stand der Dateien ist wiederhergestellt"},
       {"a note of another user",
-       [](auto, auto earlier) { return test::GiveToSecondUser(earlier + QDir(earlier).entryList({"Dateisatz_*"})[0]); },
+       [](auto, auto earlier) {
+         return test::GiveToSecondUser(earlier + QDir(earlier).entryList({"Dateisatz_*"})[0]);
+       },
        false, left, ""},
-      {"a journal of another user", [](auto job, auto) { return test::GiveToSecondUser(job + "fahrt.csv.satz"); },
-       false, left, "gehört einem anderen Benutzer"},
+      {"a journal of another user",
+       [](auto job, auto) { return test::GiveToSecondUser(job + "fahrt.csv.satz"); }, false, left,
+       "gehört einem anderen Benutzer"},
       {"a member outside its folder", nullptr, true, left, "außerhalb ihres Ordners"},
   };
   for (const auto& c : cases) {
     const QString job = root.path() + "/" + c.name + "/";
     folders.earlierTempFolder = root.path() + "/orvenil " + c.name + "/";
     ASSERT_TRUE(QDir().mkpath(job) && QDir().mkpath(folders.earlierTempFolder));
-    ASSERT_NO_FATAL_FAILURE(PutEarlierCutSet(job, folders.earlierTempFolder, c.pktElsewhere ? root.path() + "/" : ""));
+    ASSERT_NO_FATAL_FAILURE(
+        PutEarlierCutSet(job, folders.earlierTempFolder, c.pktElsewhere ? root.path() + "/" : ""));
     if (c.alter && !c.alter(job, folders.earlierTempFolder)) continue;  // needs root
     dialogs->clearRecords();
     start();
@@ -97,8 +103,9 @@ TEST_F(MainWindowTest, AStartRemovesThePreviousVersionsDatabases) {
   for (const bool anotherUsersFile : {false, true}) {
     folders.earlierTempFolder = root.path() + (anotherUsersFile ? "/orvenil-b/" : "/orvenil-a/");
     ASSERT_TRUE(QDir().mkpath(folders.earlierTempFolder));
-    for (const char* name : {"tmp_dao_orvenil_01012026101010_4711.mdb", "tmp_dao_orvenil_h_01012026101010_4711.mdb",
-                             "tmp_dao_orvenil_gsa_01012026101010_4711.mdb-journal", "tmp_dao_orvenil_fremd.mdb"})
+    for (const char* name :
+         {"tmp_dao_orvenil_01012026101010_4711.mdb", "tmp_dao_orvenil_h_01012026101010_4711.mdb",
+          "tmp_dao_orvenil_gsa_01012026101010_4711.mdb-journal", "tmp_dao_orvenil_fremd.mdb"})
       ASSERT_NO_FATAL_FAILURE(Put(folders.earlierTempFolder + name, "SQLite format 3"));
     if (anotherUsersFile && !test::GiveToSecondUser(folders.earlierTempFolder + "tmp_dao_orvenil_fremd.mdb"))
       GTEST_SKIP() << "needs root";

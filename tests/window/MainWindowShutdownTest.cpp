@@ -77,6 +77,7 @@ TEST_F(MainWindowTest, EndingKeepsTheFilesOfTheWorkingFolder) {
       f.close();
     QDir::setCurrent(savedCurrent);
     for (const QString& name : names)
-      EXPECT_EQ(bytesOf(job + name), "1 4500000.000 5600000.000 100.000\r\n") << name.toStdString() << byEndCommand;
+      EXPECT_EQ(bytesOf(job + name), "1 4500000.000 5600000.000 100.000\r\n")
+          << name.toStdString() << byEndCommand;
   }
 }

@@ -13,7 +13,8 @@ TEST_F(MainWindowTest, AStartLeavesATextFileChangedByHand) {
     const char* name;
     QByteArray from, to;  // "" from: the line is added
   } cases[] = {
-      {"a set added", "", "Satz Vier vom Kollegen;04.04.2024;WGS1984;Bessel;ellipsoidisch;Bursa Wolf;1;2;3;4;5;6;7;0;0;0\r\n"},
+      {"a set added", "",
+       "Satz Vier vom Kollegen;04.04.2024;WGS1984;Bessel;ellipsoidisch;Bursa Wolf;1;2;3;4;5;6;7;0;0;0\r\n"},
       {"a cell changed", "Satz Eins;01.01.2020", "Satz Eins;01.01.2025"},
   };
   for (const auto& c : cases) {
