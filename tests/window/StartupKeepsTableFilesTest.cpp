@@ -23,13 +23,9 @@ TEST_F(MainWindowTest, AStartLeavesATextFileChangedByHand) {
     start();
     ASSERT_TRUE(QFile::exists(dbFile("sys_7Parameter.fil")));
     QByteArray edited = bytesOf(dbFile("sys_7Parameter.dat"));
-    if (c.from.isEmpty())
-      edited += c.to;
-    else
-      edited.replace(c.from, c.to);
+    c.from.isEmpty() ? edited.append(c.to) : edited.replace(c.from, c.to);
     QFile file(dbFile("sys_7Parameter.dat"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(edited);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(edited) == edited.size());
     file.close();
     start();
     EXPECT_EQ(bytesOf(dbFile("sys_7Parameter.dat")).toStdString(), edited.toStdString()) << c.name;
