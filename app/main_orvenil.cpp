@@ -11,6 +11,7 @@
 #include "platform/db/TemporaryFolder.h"
 #include "platform/ui/GermanQtTranslation.h"
 #include "platform/ui/QtDialogService.h"
+#include "shell/EarlierVersionFolder.h"
 #include "shell/FormOrvenil.h"
 
 int main(int argc, char** argv) {
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
   const QString cacheFolder =
       QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/orvenil/");
   const orv::FormOrvenilFolders folders{programFolder, programFolder + QStringLiteral("Orvenil-Datenbanken/"),
-                                        orv::DefaultTemporaryFolder(), orv::DefaultFileSetNoteFolder(), cacheFolder};
+                                        orv::DefaultTemporaryFolder(), orv::DefaultFileSetNoteFolder(), cacheFolder,
+                                        orv::EarlierVersionTemporaryFolder()};
   // The point file to import, as the command line names it.
   const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
 
