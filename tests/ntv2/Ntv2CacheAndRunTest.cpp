@@ -324,7 +324,7 @@ TEST_F(Ntv2Cache, GridInAFolderTheUserCannotWriteHasItsCacheInTheUsersCacheFolde
   ASSERT_TRUE(QDir(dir.path()).mkpath("Datenbanken") && QDir(dir.path()).mkpath("Benutzer/Temp"));
   const QString grid = shiftGrid("Datenbanken/BETA.gsa"), user = path("Benutzer/");
   for (const auto& [folder, mode] :
-       {std::pair{dir.path(), 0755}, {path("Datenbanken"), 0555}, {user, 0777}, {user + "Temp", 0777}})
+       {std::pair{dir.path(), 0755}, {path("Datenbanken"), 0555}, {user, 01777}, {user + "Temp", 0777}})
     ::chmod(QFile::encodeName(folder).constData(), mode);
   test::RunAsSecondUser([&] {
     const auto run = [&] { return OpenNtv2GridCache(grid, user + "Temp/", user + "Cache/", Database()); };
