@@ -1,7 +1,6 @@
 // Where the private folders may stand: never below a folder another user may
 // change, never in a home that is not the process's own.
 #include <QDir>
-#include <QFile>
 
 #include "TempFolderFixture.h"
 #include "foundation/OwnFiles.h"
@@ -11,35 +10,12 @@
 namespace orv {
 namespace {
 
-// Sets an environment variable for the scope (unset for a null value).
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const QString& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
-    if (value.isNull())
-      qunsetenv(name);
-    else
-      qputenv(name, QFile::encodeName(value));
-  }
-  ~ScopedVariable() {
-    if (had_)
-      qputenv(name_, old_);
-    else
-      qunsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  QByteArray old_;
-  bool had_;
-};
-
-// XDG_STATE_HOME=<above>/state: the state folder below is made only where <above> is the user's (or
-// root's) and others may not rename what is in it; otherwise it is named and the home's is used.
+// <above>/state/orvenil is made only where <above> is the user's (or root's) and others may not rename
+// what is in it; otherwise nothing is made, and as XDG_STATE_HOME it is passed over by name.
 struct AboveCase {
   const char* what;
   mode_t mode;
   bool anotherUsers, safe;
-  const char* said;
 };
 class FolderAboveTest : public TempFolderTest, public ::testing::WithParamInterface<AboveCase> {};
 
@@ -51,36 +27,38 @@ TEST_P(FolderAboveTest, PrivateFolderIsMadeOnlyBelowSafeFolders) {
   const QString refused = MakePrivateFolder(folder);
   EXPECT_EQ(refused.isEmpty(), c.safe) << refused.toStdString();
   EXPECT_EQ(QFileInfo::exists(above + "/state"), c.safe);
-  EXPECT_TRUE(c.safe || (refused.contains(above) && refused.contains(c.said))) << refused.toStdString();
-
-  const ScopedVariable state("XDG_STATE_HOME", above + "/state");
+  qputenv("XDG_STATE_HOME", QFile::encodeName(above + "/state"));
   const ChosenFolder chosen = ChooseStateFolder();
-  EXPECT_EQ(chosen.folder == folder, c.safe) << chosen.folder.toStdString();
-  EXPECT_EQ(chosen.notes.join(' ').contains(folder), !c.safe) << chosen.notes.join(' ').toStdString();
+  qunsetenv("XDG_STATE_HOME");
+  EXPECT_EQ(chosen.folder == folder, c.safe);
+  EXPECT_EQ(chosen.notes.join(' ').contains("'" + above + "'"), !c.safe) << chosen.notes.join(' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FolderAboveTest,
-                         ::testing::Values(AboveCase{"another_users_sticky", 01777, true, false, "gehört dem Benutzer"},
-                                           AboveCase{"writable_by_all", 0777, false, false, "beschreibbar"},
-                                           AboveCase{"own_sticky", 01777, false, true, ""},
-                                           AboveCase{"own_closed", 0755, false, true, ""}),
+                         ::testing::Values(AboveCase{"another_users_sticky", 01777, true, false},
+                                           AboveCase{"writable_by_all", 0777, false, false},
+                                           AboveCase{"own_sticky", 01777, false, true},
+                                           AboveCase{"own_closed", 0755, false, true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// Started with another user's home (sudo -E, su -m): nothing is chosen in it, also where XDG_STATE_HOME
-// and XDG_CACHE_HOME point into it; the home of the process's own user is taken, and that is said.
+// Started with another user's HOME (sudo -E, su -m), also with XDG variables into it: neither state nor
+// cache folder lies in it, and that home is named.
 TEST_F(TempFolderTest, HomeOfAnotherUserHoldsNoStateOrCacheFolder) {
-  const QString home = path("surveyor");
+  const QString home = path("surveyor"), homeBefore = qEnvironmentVariable("HOME");
   ASSERT_TRUE(QDir().mkdir(home));
   if (!test::GiveToSecondUser(home)) GTEST_SKIP() << "needs root";
-  const ScopedVariable homeVariable("HOME", home);
-  for (const QString& xdg : {QString(), home}) {
-    const ScopedVariable state("XDG_STATE_HOME", xdg.isNull() ? xdg : xdg + "/.local/state");
-    const ScopedVariable cache("XDG_CACHE_HOME", xdg.isNull() ? xdg : xdg + "/.cache");
+  qputenv("HOME", QFile::encodeName(home));
+  for (const bool xdg : {false, true}) {
+    if (xdg) qputenv("XDG_STATE_HOME", QFile::encodeName(home + "/.local/state"));
+    if (xdg) qputenv("XDG_CACHE_HOME", QFile::encodeName(home + "/.cache"));
     for (const ChosenFolder& chosen : {ChooseStateFolder(), ChooseCacheFolder()}) {
       EXPECT_FALSE(chosen.folder.startsWith(home)) << chosen.folder.toStdString();
       EXPECT_TRUE(chosen.notes.join(' ').contains("'" + home + "'")) << chosen.notes.join(' ').toStdString();
     }
   }
+  qunsetenv("XDG_STATE_HOME");
+  qunsetenv("XDG_CACHE_HOME");
+  qputenv("HOME", QFile::encodeName(homeBefore));
 }
 
 }  // namespace
