@@ -12,34 +12,27 @@ namespace {
 
 // <above>/state/orvenil is made only where <above> is the user's (or root's) and others may not rename
 // what is in it; otherwise nothing is made, and as XDG_STATE_HOME it is passed over by name.
-struct AboveCase {
-  const char* what;
-  mode_t mode;
-  bool anotherUsers, safe;
-};
-class FolderAboveTest : public TempFolderTest, public ::testing::WithParamInterface<AboveCase> {};
-
-TEST_P(FolderAboveTest, PrivateFolderIsMadeOnlyBelowSafeFolders) {
-  const AboveCase& c = GetParam();
-  const QString above = path("xdg-surveyor"), folder = above + "/state/orvenil/";
-  ASSERT_TRUE(QDir().mkdir(above) && ::chmod(QFile::encodeName(above).constData(), c.mode) == 0);
-  if (c.anotherUsers && !test::GiveToSecondUser(above)) GTEST_SKIP() << "needs root";
-  const QString refused = MakePrivateFolder(folder);
-  EXPECT_EQ(refused.isEmpty(), c.safe) << refused.toStdString();
-  EXPECT_EQ(QFileInfo::exists(above + "/state"), c.safe);
-  qputenv("XDG_STATE_HOME", QFile::encodeName(above + "/state"));
-  const ChosenFolder chosen = ChooseStateFolder();
+TEST_F(TempFolderTest, PrivateFolderIsMadeOnlyBelowSafeFolders) {
+  const struct {
+    const char* above;
+    mode_t mode;
+    bool anotherUsers, safe;
+  } cases[] = {{"fremd", 01777, true, false}, {"offen", 0777, false, false},
+               {"eigen-sticky", 01777, false, true}, {"eigen", 0755, false, true}};
+  for (const auto& c : cases) {
+    const QString above = path(c.above), folder = above + "/state/orvenil/";
+    ASSERT_TRUE(QDir().mkdir(above) && ::chmod(QFile::encodeName(above).constData(), c.mode) == 0);
+    if (c.anotherUsers && !test::GiveToSecondUser(above)) continue;  // needs root
+    const QString refused = MakePrivateFolder(folder);
+    EXPECT_EQ(refused.isEmpty(), c.safe) << refused.toStdString();
+    EXPECT_EQ(QFileInfo::exists(above + "/state"), c.safe);
+    qputenv("XDG_STATE_HOME", QFile::encodeName(above + "/state"));
+    const ChosenFolder chosen = ChooseStateFolder();
+    EXPECT_EQ(chosen.folder == folder, c.safe) << c.above;
+    EXPECT_EQ(chosen.notes.join(' ').contains("'" + above + "'"), !c.safe) << chosen.notes.join(' ').toStdString();
+  }
   qunsetenv("XDG_STATE_HOME");
-  EXPECT_EQ(chosen.folder == folder, c.safe);
-  EXPECT_EQ(chosen.notes.join(' ').contains("'" + above + "'"), !c.safe) << chosen.notes.join(' ').toStdString();
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, FolderAboveTest,
-                         ::testing::Values(AboveCase{"another_users_sticky", 01777, true, false},
-                                           AboveCase{"writable_by_all", 0777, false, false},
-                                           AboveCase{"own_sticky", 01777, false, true},
-                                           AboveCase{"own_closed", 0755, false, true}),
-                         [](const auto& info) { return std::string(info.param.what); });
 
 // Started with another user's HOME (sudo -E, su -m), also with XDG variables into it: neither state nor
 // cache folder lies in it, and that home is named.
