@@ -327,25 +327,35 @@ QString Enumeration(const QStringList& names) {
 
 QString FileSetJournalPath(const QString& firstPath) { return SidePath(firstPath, QStringLiteral(".satz")); }
 
+namespace {
+
+// The lock was left by this process (where a medium went away while it was
+// held; no commit of this process waits for another) or by a process that
+// is gone: it holds nothing.
+bool IsLeftOver(QLockFile& lock) {
+  qint64 pid = 0;
+  QString host, application;
+  return lock.getLockInfo(&pid, &host, &application) && pid > 0 && host == QSysInfo::machineHostName() &&
+         (pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH));
+}
+
+}  // namespace
+
 FileSetLockResult LockFileSet(const QString& journal, int waitMs) {
   FileSetLockResult result;
   auto lock = std::make_unique<QLockFile>(journal.chopped(5) + QStringLiteral(".lock"));
-  if (lock->tryLock(waitMs)) {
+  bool locked = lock->tryLock(0);
+  if (!locked && lock->error() == QLockFile::LockFailedError && IsLeftOver(*lock)) {
+    // Taken over where it can be removed; not waited for where it cannot.
+    if (lock->removeStaleLockFile() && lock->tryLock(0)) result.lock = std::move(lock);
+    return result;
+  }
+  if (!locked && waitMs > 0) locked = lock->tryLock(waitMs);
+  if (locked) {
     result.lock = std::move(lock);
     return result;
   }
-  result.heldByOther = lock->error() == QLockFile::LockFailedError;
-  // A lock whose process is gone holds nothing, also where it cannot be
-  // removed; nor does one of this process, left where the medium went away
-  // while the process held it (no commit of this process waits for another).
-  qint64 pid = 0;
-  QString host, application;
-  if (result.heldByOther && lock->getLockInfo(&pid, &host, &application) && pid > 0 &&
-      host == QSysInfo::machineHostName() &&
-      (pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))) {
-    result.heldByOther = false;
-    if (lock->removeStaleLockFile() && lock->tryLock(0)) result.lock = std::move(lock);
-  }
+  result.heldByOther = lock->error() == QLockFile::LockFailedError && !IsLeftOver(*lock);
   return result;
 }
 
