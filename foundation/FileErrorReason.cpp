@@ -24,7 +24,8 @@ QString SystemErrorReason(int errorNumber) {
     case ENFILE: return QStringLiteral("Es sind zu viele Dateien geöffnet");
     case EBUSY:
     case ETXTBSY: return QStringLiteral("Die Datei ist in Benutzung");
-    case EINVAL: return QStringLiteral("Der Datenträger nimmt den Namen oder den Vorgang nicht an (ungültige Angabe)");
+    case EINVAL:
+      return QStringLiteral("Der Datenträger nimmt den Namen oder den Vorgang nicht an (ungültige Angabe)");
     case EILSEQ: return QStringLiteral("Der Name enthält Zeichen, die der Datenträger nicht darstellen kann");
     case ENOSYS: return QStringLiteral("Der Datenträger kennt diesen Vorgang nicht");
     case EOPNOTSUPP: return QStringLiteral("Der Datenträger unterstützt diesen Vorgang nicht");
@@ -70,7 +71,8 @@ QString RefusedCharacters(const QString& name) {
 QString RefusedCharactersText(const QString& name) {
   QStringList shown;
   for (const QChar c : RefusedCharacters(name)) shown << c;
-  return QStringLiteral("Der Name ") + name + QStringLiteral(" enthält Zeichen, die der Datenträger nicht annimmt: ") +
+  return QStringLiteral("Der Name ") + name +
+         QStringLiteral(" enthält Zeichen, die der Datenträger nicht annimmt: ") +
          shown.join(QLatin1Char(' ')) + QStringLiteral(" (nicht erlaubt sind : ? \" * < > | \\)");
 }
 

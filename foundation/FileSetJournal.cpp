@@ -73,6 +73,14 @@ Stamp StampFrom(const QList<QByteArray>& f, qsizetype at) {
 
 bool IsThere(const QString& path) { return StampOf(path).exists; }
 
+// a and b lie in one folder, whatever links their paths lead through.
+bool InOneFolder(const QString& a, const QString& b) {
+  struct stat x, y;
+  return ::stat(Native(QFileInfo(a).absolutePath()).constData(), &x) == 0 &&
+         ::stat(Native(QFileInfo(b).absolutePath()).constData(), &y) == 0 && x.st_dev == y.st_dev &&
+         x.st_ino == y.st_ino;
+}
+
 bool SameFile(const QString& a, const QString& b) {
   struct stat x, y;
   return ::lstat(Native(a).constData(), &x) == 0 && ::lstat(Native(b).constData(), &y) == 0 &&
@@ -367,7 +375,7 @@ QString NotedTemporary::begin(const QString& journal, const QString& target, con
   fd_ = ::dup(fd);
   if (fd_ < 0 || ::flock(fd_, LOCK_SH | LOCK_NB) != 0) return SystemErrorReason(errno);
   const QString folder = QFileInfo(journal_).absolutePath(), name = QFileInfo(target).fileName();
-  if (const QString written = MemberPath(folder, name); !written.isEmpty())
+  if (const QString written = MemberPath(folder, name); !written.isEmpty() && InOneFolder(written, temporary))
     if (const QString ending = SideEnding(written, temporary); !ending.isEmpty())
       AddToNote(journal_, {name + QLatin1Char('\t') + ending});
   ProbeFileSet(temporary);
@@ -387,7 +395,8 @@ QString WriteFileSetJournal(const QString& journal, const std::vector<FileSetMem
     const QString temporary = SideEnding(written, m.temporary);
     const QString backup = m.backup.isEmpty() ? QString() : SideEnding(written, m.backup);
     if (QFileInfo(m.path).absolutePath() != folder || written.isEmpty() || temporary.isEmpty() ||
-        (!m.backup.isEmpty() && backup.isEmpty()))
+        !InOneFolder(written, m.temporary) ||
+        (!m.backup.isEmpty() && (backup.isEmpty() || !InOneFolder(written, m.backup))))
       return SystemErrorReason(EINVAL);
     bytes += Field(QFileInfo(m.path).fileName()) + '\t' + Field(temporary) + '\t' + Field(backup) + '\t' +
              StampOf(m.temporary).text() + '\t' + StampOf(written).text() + "\r\n";

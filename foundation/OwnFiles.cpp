@@ -163,8 +163,8 @@ namespace {
 constexpr qsizetype kLongestName = 255;
 
 QString ShortSideStem(const QString& name) {
-  return QLatin1Char('~') +
-         QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha1).toHex().left(8));
+  const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha1);
+  return QLatin1Char('~') + QString::fromLatin1(hash.toHex().left(8));
 }
 }  // namespace
 
@@ -180,9 +180,8 @@ QString SidePath(const QString& path, const QString& ending) {
 }
 
 QString SideEnding(const QString& path, const QString& side) {
-  const qsizetype slash = path.lastIndexOf(QLatin1Char('/')), sideSlash = side.lastIndexOf(QLatin1Char('/'));
-  if (path.left(slash + 1) != side.left(sideSlash + 1)) return QString();
-  const QString name = path.mid(slash + 1), sideName = side.mid(sideSlash + 1);
+  const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+  const QString sideName = side.mid(side.lastIndexOf(QLatin1Char('/')) + 1);
   for (const QString& stem : {name, ShortSideStem(name)}) {
     if (!sideName.startsWith(stem)) continue;
     const QString ending = sideName.mid(stem.size());

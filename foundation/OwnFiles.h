@@ -67,8 +67,8 @@ QString ForeignSymbolicLinkText(const QString& path);
 QString SideName(const QString& name, const QString& ending);
 // SideName of path's file name, in path's folder.
 QString SidePath(const QString& path, const QString& ending);
-// The ending that gives side as SidePath of path; "" when side is no such
-// name.
+// The ending that gives side's file name as SideName of path's file name
+// (whatever their folders); "" when it is no such name.
 QString SideEnding(const QString& path, const QString& side);
 
 }  // namespace orv

@@ -50,6 +50,7 @@ ReplacingFile::~ReplacingFile() {
 }
 
 bool ReplacingFile::openFor(const QString& target) {
+  cancelWriting();
   target_ = target;
   error_.clear();
   folder_ = FolderOfPath(target);

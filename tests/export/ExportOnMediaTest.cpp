@@ -33,8 +33,8 @@ class ExportOnMediaTest : public ExportTest {
       if (there) dialogs->expectMessage("Datei schon vorhanden! Überschreiben?", MsgResult::Yes);
     });
   }
-  static QList<QByteArray> setIn(const QString& folder, const QString& stem = "fahrt") {
-    return {bytesOf(folder + stem + ".csv"), bytesOf(folder + stem + ".pkt"), bytesOf(folder + stem + ".lne")};
+  static QList<QByteArray> setIn(const QString& folder) {
+    return {bytesOf(folder + "fahrt.csv"), bytesOf(folder + "fahrt.pkt"), bytesOf(folder + "fahrt.lne")};
   }
   static std::string filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' ').toStdString();
@@ -116,7 +116,7 @@ TEST_F(ExportOnMediaTest, AStickPulledOutDuringAVesselSetIsMendedWhenItIsBack) {
     QDir().mkpath(content);
     const auto medium = test::FuseMedium::Bound(content, stick);
     if (!medium->mounted()) GTEST_SKIP() << medium->skipReason().toStdString();
-    for (int i = 0; i < 3; ++i) test::FullFolder::Put(stick + QStringList{"fahrt.csv", "fahrt.pkt", "fahrt.lne"}[i], old[i]);
+    for (int i = 0; i < 3; ++i) test::FullFolder::Put(stick + "fahrt." + QString("csvpktlne").mid(3 * i, 3), old[i]);
     // Pulled right after the new fahrt.csv took its place.
     bool pulled = false;
     SetFileSetProbe([&](const QString& path) {

@@ -24,10 +24,8 @@ std::unique_ptr<FuseMedium> FuseMedium::Fat(const QString& mountPoint) {
   QFile file(image);
   const bool made = file.open(QIODevice::WriteOnly) && file.resize(8 << 20);
   file.close();
-  std::unique_ptr<FuseMedium> medium(
-      new FuseMedium(QStringLiteral("fusefat"), {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("rw+"), image, mountPoint},
-                     mountPoint));
-  if (!made || QProcess::execute(QStringLiteral("mkfs.vfat"), {image}) != 0) {
+  std::unique_ptr<FuseMedium> medium(new FuseMedium("fusefat", {"-f", "-o", "rw+", image, mountPoint}, mountPoint));
+  if (!made || QProcess::execute("mkfs.vfat", {image}) != 0) {
     medium->reason_ = QStringLiteral("no FAT image can be made here (mkfs.vfat of dosfstools)");
     return medium;
   }
@@ -36,7 +34,7 @@ std::unique_ptr<FuseMedium> FuseMedium::Fat(const QString& mountPoint) {
 }
 
 std::unique_ptr<FuseMedium> FuseMedium::Bound(const QString& folder, const QString& mountPoint) {
-  std::unique_ptr<FuseMedium> medium(new FuseMedium(QStringLiteral("bindfs"), {QStringLiteral("-f"), folder, mountPoint}, mountPoint));
+  std::unique_ptr<FuseMedium> medium(new FuseMedium("bindfs", {"-f", folder, mountPoint}, mountPoint));
   medium->mount();
   return medium;
 }
