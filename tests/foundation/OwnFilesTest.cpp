@@ -93,6 +93,11 @@ TEST_F(TempFolderTest, AFileIsPutWhereItsPathLedWhenItWasOpened) {
   EXPECT_TRUE(file.commit()) << file.lastError().toStdString();
   EXPECT_EQ(bytesOf(path("A/Auftrag.txt")), "neu");
   EXPECT_EQ(QDir(path("B")).entryList(QDir::Files | QDir::Hidden).size(), 0);
+  // A set reached through the user's own folder link is journaled where it lies.
+  ReplacingFileSet set({path("aktuell/fahrt.csv"), path("aktuell/fahrt.pkt")});
+  set.file(path("aktuell/fahrt.pkt")).write("neu");
+  EXPECT_NO_THROW(set.commit());
+  EXPECT_EQ(bytesOf(path("B/fahrt.pkt")), "neu");
 }
 
 // In a folder shared by a default ACL, a new export gets the group's write bit as any program's file does.
