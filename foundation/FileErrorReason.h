@@ -13,6 +13,12 @@ namespace orv {
 
 // The system's reason for error number errorNumber (errno), in German.
 QString SystemErrorReason(int errorNumber);
+// The characters of name that FAT, exFAT and NTFS media refuse in a name
+// (: ? " * < > | \), each once; "" when it holds none.
+QString RefusedCharacters(const QString& name);
+// "Der Name <name> enthält Zeichen, die der Datenträger nicht annimmt: …",
+// naming them.
+QString RefusedCharactersText(const QString& name);
 // The reason of a failed operation on file: from errorNumber when the
 // system set one, else the device's own description.
 QString FileErrorReason(int errorNumber, const QFileDevice& file);

@@ -73,6 +73,14 @@ Stamp StampFrom(const QList<QByteArray>& f, qsizetype at) {
 
 bool IsThere(const QString& path) { return StampOf(path).exists; }
 
+// a and b lie in one folder, whatever links their paths lead through.
+bool InOneFolder(const QString& a, const QString& b) {
+  struct stat x, y;
+  return ::stat(Native(QFileInfo(a).absolutePath()).constData(), &x) == 0 &&
+         ::stat(Native(QFileInfo(b).absolutePath()).constData(), &y) == 0 && x.st_dev == y.st_dev &&
+         x.st_ino == y.st_ino;
+}
+
 bool SameFile(const QString& a, const QString& b) {
   struct stat x, y;
   return ::lstat(Native(a).constData(), &x) == 0 && ::lstat(Native(b).constData(), &y) == 0 &&
@@ -228,13 +236,16 @@ void ClearNotedTemporaries(const QString& journal) {
   Note note = ReadNote(NotePath(journal));
   if (note.journal != journal) return;
   const QString folder = QFileInfo(journal).absolutePath();
+  // A folder that cannot be reached (a stick pulled out) keeps its note
+  // until it is back and what is left there can be seen.
+  if (!QFileInfo(folder).isDir()) return;
   QStringList kept;
   for (const QString& entry : std::as_const(note.temporaries)) {
     const QString name = entry.section(QLatin1Char('\t'), 0, 0), ending = entry.section(QLatin1Char('\t'), 1);
     if (!IsPlainName(name) || !IsTemporaryEnding(ending)) continue;
     const QString member = MemberPath(folder, name);
     if (member.isEmpty()) continue;
-    const QString temporary = member + ending;
+    const QString temporary = SidePath(member, ending);
     if (!IsOwnFile(temporary)) continue;
     const int fd = ::open(Native(temporary).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
@@ -286,8 +297,8 @@ JournalText ReadJournal(const QString& journal, const QStringList& names) {
       return {{}, QStringLiteral("sie nennt Dateien außerhalb ihres Ordners oder fremde Namen")};
     m.path = MemberPath(folder, m.name);
     if (m.path.isEmpty()) return {{}, ForeignSymbolicLinkText(folder + QLatin1Char('/') + m.name).chopped(1)};
-    m.temporary = m.path + temporary;
-    m.backup = backup.isEmpty() ? QString() : m.path + backup;
+    m.temporary = SidePath(m.path, temporary);
+    m.backup = backup.isEmpty() ? QString() : SidePath(m.path, backup);
     m.fresh = StampFrom(f, 3);
     m.old = StampFrom(f, 6);
     found << m.name;
@@ -309,7 +320,7 @@ QString Rename(const QString& from, const QString& to) {
 // "<path>.neu", "<path>.neu2", …; "" when all are taken.
 QString FreeNewName(const QString& path) {
   for (int n = 1; n <= 99; ++n) {
-    const QString name = path + QStringLiteral(".neu") + (n > 1 ? QString::number(n) : QString());
+    const QString name = SidePath(path, QStringLiteral(".neu") + (n > 1 ? QString::number(n) : QString()));
     if (!IsThere(name)) return name;
   }
   return QString();
@@ -322,23 +333,37 @@ QString Enumeration(const QStringList& names) {
   return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") + names.last();
 }
 
-QString FileSetJournalPath(const QString& firstPath) { return firstPath + QStringLiteral(".satz"); }
+QString FileSetJournalPath(const QString& firstPath) { return SidePath(firstPath, QStringLiteral(".satz")); }
+
+namespace {
+
+// The lock was left by this process (where a medium went away while it was
+// held; no commit of this process waits for another) or by a process that
+// is gone: it holds nothing.
+bool IsLeftOver(QLockFile& lock) {
+  qint64 pid = 0;
+  QString host, application;
+  return lock.getLockInfo(&pid, &host, &application) && pid > 0 && host == QSysInfo::machineHostName() &&
+         (pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH));
+}
+
+}  // namespace
 
 FileSetLockResult LockFileSet(const QString& journal, int waitMs) {
   FileSetLockResult result;
   auto lock = std::make_unique<QLockFile>(journal.chopped(5) + QStringLiteral(".lock"));
-  if (lock->tryLock(waitMs)) {
+  bool locked = lock->tryLock(0);
+  if (!locked && lock->error() == QLockFile::LockFailedError && IsLeftOver(*lock)) {
+    // Taken over where it can be removed; not waited for where it cannot.
+    if (lock->removeStaleLockFile() && lock->tryLock(0)) result.lock = std::move(lock);
+    return result;
+  }
+  if (!locked && waitMs > 0) locked = lock->tryLock(waitMs);
+  if (locked) {
     result.lock = std::move(lock);
     return result;
   }
-  result.heldByOther = lock->error() == QLockFile::LockFailedError;
-  // A lock whose process is gone holds nothing, also where it cannot be
-  // removed.
-  qint64 pid = 0;
-  QString host, application;
-  if (result.heldByOther && lock->getLockInfo(&pid, &host, &application) && pid > 0 &&
-      host == QSysInfo::machineHostName() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-    result.heldByOther = false;
+  result.heldByOther = lock->error() == QLockFile::LockFailedError && !IsLeftOver(*lock);
   return result;
 }
 
@@ -350,8 +375,9 @@ QString NotedTemporary::begin(const QString& journal, const QString& target, con
   fd_ = ::dup(fd);
   if (fd_ < 0 || ::flock(fd_, LOCK_SH | LOCK_NB) != 0) return SystemErrorReason(errno);
   const QString folder = QFileInfo(journal_).absolutePath(), name = QFileInfo(target).fileName();
-  if (const QString written = MemberPath(folder, name); !written.isEmpty() && temporary.startsWith(written))
-    AddToNote(journal_, {name + QLatin1Char('\t') + temporary.mid(written.size())});
+  if (const QString written = MemberPath(folder, name); !written.isEmpty() && InOneFolder(written, temporary))
+    if (const QString ending = SideEnding(written, temporary); !ending.isEmpty())
+      AddToNote(journal_, {name + QLatin1Char('\t') + ending});
   ProbeFileSet(temporary);
   return QString();
 }
@@ -366,18 +392,20 @@ QString WriteFileSetJournal(const QString& journal, const std::vector<FileSetMem
   QByteArray bytes = QByteArray(kJournalHead) + "\r\n";
   for (const FileSetMember& m : members) {
     const QString written = MemberPath(folder, QFileInfo(m.path).fileName());
-    if (QFileInfo(m.path).absolutePath() != folder || written.isEmpty() || !m.temporary.startsWith(written) ||
-        (!m.backup.isEmpty() && !m.backup.startsWith(written)))
+    const QString temporary = SideEnding(written, m.temporary);
+    const QString backup = m.backup.isEmpty() ? QString() : SideEnding(written, m.backup);
+    if (QFileInfo(m.path).absolutePath() != folder || written.isEmpty() || temporary.isEmpty() ||
+        !InOneFolder(written, m.temporary) ||
+        (!m.backup.isEmpty() && (backup.isEmpty() || !InOneFolder(written, m.backup))))
       return SystemErrorReason(EINVAL);
-    bytes += Field(QFileInfo(m.path).fileName()) + '\t' + Field(m.temporary.mid(written.size())) + '\t' +
-             Field(m.backup.isEmpty() ? QString() : m.backup.mid(written.size())) + '\t' +
+    bytes += Field(QFileInfo(m.path).fileName()) + '\t' + Field(temporary) + '\t' + Field(backup) + '\t' +
              StampOf(m.temporary).text() + '\t' + StampOf(written).text() + "\r\n";
   }
   // Complete on disk before its name appears, its name on disk before the
   // first link of the set, and its own temporary noted until then.
   const QString ending = RandomEnding();
   AddToNote(journal, {QFileInfo(journal).fileName() + QLatin1Char('\t') + ending});
-  if (const QString why = WriteInPlace(journal + ending, journal, bytes); !why.isEmpty()) return why;
+  if (const QString why = WriteInPlace(SidePath(journal, ending), journal, bytes); !why.isEmpty()) return why;
   ProbeFileSet(journal);
   ClearNotedTemporaries(journal);
   return QString();

@@ -42,9 +42,10 @@ struct FileSetMember {
 QString FileSetJournalPath(const QString& firstPath);
 // Takes the lock of the set journal belongs to, waiting up to waitMs for
 // another instance writing it. Null when another instance holds it; a lock
-// that cannot be made at all (no room, no rights) or whose process is gone
-// but cannot be removed (a read-only folder) is held by nobody else and is
-// not waited for.
+// that cannot be made at all (no room, no rights), and one left by this
+// process or by a process that is gone, which is taken over where it can be
+// removed (not where it cannot: a read-only folder), are held by nobody else
+// and are not waited for.
 struct FileSetLockResult {
   std::unique_ptr<QLockFile> lock;  // null: not held
   bool heldByOther = false;

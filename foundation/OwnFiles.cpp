@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include "foundation/FileErrorReason.h"
+#include "foundation/PathWalk.h"
 #include "foundation/UserFolders.h"
 
 namespace orv {
@@ -99,8 +101,9 @@ int CreateNewFile(const QString& path, mode_t mode) {
   const int fd =
       ::open(Native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0600);
   if (fd < 0) return -1;
-  // The umask may have narrowed the mode; the file gets exactly what was asked.
-  if (::fchmod(fd, mode) != 0) {
+  // The umask may have narrowed the mode; the file gets exactly what was
+  // asked, where the medium keeps modes at all.
+  if (::fchmod(fd, mode) != 0 && !IsModeNotKept(errno)) {
     const int reason = errno;
     ::close(fd);
     ::unlink(Native(path).constData());
@@ -153,19 +156,43 @@ mode_t ModeForReplacing(const QString& path) {
   return 0666 & ~CurrentUmask();
 }
 
-QString ForeignSymbolicLinkText(const QString& path) {
-  QFileInfo link(path);
-  for (int depth = 0; depth < 64 && link.isSymLink(); ++depth) {
-    struct stat st {};
-    if (::lstat(Native(link.filePath()).constData(), &st) != 0) break;
-    if (st.st_uid != ::getuid())
-      return QStringLiteral("Die Verknüpfung '%1' gehört dem Benutzer %2; ihr wird nicht gefolgt.")
-          .arg(link.filePath(), UserNameOf(st.st_uid));
-    link.setFile(link.symLinkTarget());
+QString ForeignSymbolicLinkText(const QString& path) { return FolderOfPath(path).refused(); }
+
+bool IsForeignSymbolicLink(const QString& path) { return !ForeignSymbolicLinkText(path).isEmpty(); }
+
+bool IsModeNotKept(int errorNumber) {
+  return errorNumber == ENOSYS || errorNumber == EPERM || errorNumber == EOPNOTSUPP;
+}
+
+namespace {
+constexpr qsizetype kLongestName = 255;
+
+QString ShortSideStem(const QString& name) {
+  const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha1);
+  return QLatin1Char('~') + QString::fromLatin1(hash.toHex().left(8));
+}
+}  // namespace
+
+QString SideName(const QString& name, const QString& ending) {
+  const QString whole = name + ending;
+  if (whole.size() <= kLongestName && QFile::encodeName(whole).size() <= kLongestName) return whole;
+  return ShortSideStem(name) + ending;
+}
+
+QString SidePath(const QString& path, const QString& ending) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  return path.left(slash + 1) + SideName(path.mid(slash + 1), ending);
+}
+
+QString SideEnding(const QString& path, const QString& side) {
+  const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+  const QString sideName = side.mid(side.lastIndexOf(QLatin1Char('/')) + 1);
+  for (const QString& stem : {name, ShortSideStem(name)}) {
+    if (!sideName.startsWith(stem)) continue;
+    const QString ending = sideName.mid(stem.size());
+    if (!ending.isEmpty() && SideName(name, ending) == sideName) return ending;
   }
   return QString();
 }
-
-bool IsForeignSymbolicLink(const QString& path) { return !ForeignSymbolicLinkText(path).isEmpty(); }
 
 }  // namespace orv

@@ -6,10 +6,14 @@
 //     no link, owned by the user and closed to group and others;
 //   - a file the program creates is made exclusively, without following a
 //     link, under a name nobody can foresee;
-//   - a file that replaces another keeps that file's mode, a new file gets
-//     0666 & ~umask, as any other program's would;
-//   - a symbolic link owned by another user is not followed (the rule the
-//     kernel's protected_symlinks applies in sticky folders).
+//   - a file that replaces another keeps that file's mode, a new file is
+//     made with 0666 and gets what the umask or the folder's default ACL
+//     leaves of it, as any other program's would;
+//   - a symbolic link owned by another user (root aside) is not followed
+//     anywhere along a path (the rule the kernel's protected_symlinks
+//     applies in sticky folders);
+//   - the names it gives its files beside the user's stay short enough for
+//     every medium that takes the user's name.
 #include <sys/types.h>
 #include <QString>
 
@@ -27,8 +31,9 @@ QString UserNameOf(uid_t uid);
 QString MakePrivateFolder(const QString& folder);
 
 // Creates the file path exclusively (never an existing file, never through a
-// link) with the given mode, whatever the umask; the open descriptor, or -1
-// with errno set.
+// link) with the given mode, whatever the umask; on a medium without Unix
+// modes (FAT) the file is made as the medium makes it. The open
+// descriptor, or -1 with errno set.
 int CreateNewFile(const QString& path, mode_t mode);
 // Creates a new file named stem + "." + six random letters and digits, as
 // CreateNewFile does; the descriptor and the name in created, or -1 with
@@ -44,11 +49,27 @@ mode_t CurrentUmask();
 // 0666 & ~umask.
 mode_t ModeForReplacing(const QString& path);
 
-// True when path is a symbolic link owned by a user other than this one, or
-// leads through such a link.
+// True for an error number with which a medium without Unix modes refuses
+// a change of mode (ENOSYS, EPERM, EOPNOTSUPP): no failure of the write.
+bool IsModeNotKept(int errorNumber);
+
+// True when path leads through a symbolic link owned by a user other than
+// this one and root, at any of its names.
 bool IsForeignSymbolicLink(const QString& path);
 // "Die Verknüpfung <link> gehört dem Benutzer <owner>; ihr wird nicht
 // gefolgt." for the first such link on path's way; "" when there is none.
 QString ForeignSymbolicLinkText(const QString& path);
+
+// The name of a file of the program's own beside the file `name`: name +
+// ending where that name has at most 255 bytes and 255 characters (what
+// every medium takes), else "~" and eight hexadecimal digits of a hash of
+// name + ending, which every medium takes as well. The same name and ending
+// always give the same name.
+QString SideName(const QString& name, const QString& ending);
+// SideName of path's file name, in path's folder.
+QString SidePath(const QString& path, const QString& ending);
+// The ending that gives side's file name as SideName of path's file name
+// (whatever their folders); "" when it is no such name.
+QString SideEnding(const QString& path, const QString& side);
 
 }  // namespace orv

@@ -1,5 +1,6 @@
 #include "foundation/ReplacingFileSet.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "foundation/FileErrorReason.h"
 #include "foundation/FileSetJournal.h"
 #include "foundation/OrvenilError.h"
+#include "foundation/OwnFiles.h"
 
 namespace orv {
 
@@ -20,9 +22,9 @@ namespace {
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-bool IsThere(const QString& path) {
+bool IsThereAt(int folder, const QString& name) {
   struct stat info;
-  return ::lstat(Native(path).constData(), &info) == 0 || errno != ENOENT;
+  return ::fstatat(folder, Native(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
 // How long a commit waits for another instance putting the same set in
@@ -33,6 +35,7 @@ constexpr int kLockWaitMs = 10000;
 
 ReplacingFileSet::ReplacingFileSet(const QStringList& targets) {
   members_.reserve(static_cast<size_t>(targets.size()));
+  if (targets.isEmpty()) throw std::logic_error("ReplacingFileSet: no files");
   for (const QString& target : targets) {
     members_.emplace_back();
     members_.back().target = target;
@@ -63,14 +66,17 @@ void ReplacingFileSet::release() {
 }
 
 QString ReplacingFileSet::chooseBackup(Member& m) {
-  const QString& path = m.file->writtenPath();
+  const int folder = m.file->folder();
   struct stat info;
-  if (::lstat(Native(path).constData(), &info) != 0) return QString();  // no old file
+  if (::fstatat(folder, Native(m.file->placeName()).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return QString();  // no old file
   if (S_ISDIR(info.st_mode)) return SystemErrorReason(EISDIR);
   for (int n = 1; n <= 99; ++n) {
-    const QString backup = path + QStringLiteral(".bisher") + (n > 1 ? QString::number(n) : QString());
-    if (!IsThere(backup)) {
-      m.backup = backup;
+    const QString ending = QStringLiteral(".bisher") + (n > 1 ? QString::number(n) : QString());
+    const QString name = SideName(m.file->placeName(), ending);
+    if (!IsThereAt(folder, name)) {
+      m.backupName = name;
+      m.backup = SidePath(m.file->writtenPath(), ending);
       m.old = Old::ToMove;
       return QString();
     }
@@ -80,8 +86,9 @@ QString ReplacingFileSet::chooseBackup(Member& m) {
 
 QString ReplacingFileSet::keepBeside(Member& m) {
   if (m.old != Old::ToMove) return QString();
+  const int folder = m.file->folder();
   errno = 0;
-  if (::link(Native(m.file->writtenPath()).constData(), Native(m.backup).constData()) == 0) {
+  if (::linkat(folder, Native(m.file->placeName()).constData(), folder, Native(m.backupName).constData(), 0) == 0) {
     m.old = Old::Linked;
     ProbeFileSet(m.backup);
     return QString();
@@ -136,7 +143,8 @@ void ReplacingFileSet::putInPlace(FileSetMend& mended) {
     if (const QString why = keepBeside(m); !why.isEmpty()) fail(m.target, why);
   for (Member& m : members_) {
     if (m.old == Old::ToMove) {
-      if (std::rename(Native(m.file->writtenPath()).constData(), Native(m.backup).constData()) != 0)
+      if (::renameat(m.file->folder(), Native(m.file->placeName()).constData(), m.file->folder(),
+                     Native(m.backupName).constData()) != 0)
         fail(m.target, SystemErrorReason(errno));
       m.old = Old::Moved;
     }
@@ -146,36 +154,67 @@ void ReplacingFileSet::putInPlace(FileSetMend& mended) {
   }
   settled_ = true;
   for (Member& m : members_)
-    if (m.old == Old::Linked || m.old == Old::Moved) ::unlink(Native(m.backup).constData());
+    if (m.old == Old::Linked || m.old == Old::Moved) ::unlinkat(m.file->folder(), Native(m.backupName).constData(), 0);
   DropFileSetJournal(journal_);
   release();
 }
 
 void ReplacingFileSet::undo(Member& m) {
-  const QByteArray path = Native(m.file->writtenPath());
-  const QByteArray backup = Native(m.backup);
+  const int folder = m.file->folder();
+  const QByteArray name = Native(m.file->placeName());
+  const QByteArray backup = Native(m.backupName);
   bool restored = true;
   if (m.old == Old::ToMove) m.old = Old::None;  // the old file never left its place
-  if (m.placed && m.old == Old::None)
-    ::unlink(path.constData());  // there was no file before
+  if (m.placed && m.old == Old::None)  // there was no file before
+    restored = ::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT;
   else if (m.placed || m.old == Old::Moved)
-    restored = std::rename(backup.constData(), path.constData()) == 0;
+    restored = ::renameat(folder, backup.constData(), folder, name.constData()) == 0;
   else if (m.old == Old::Linked)
-    ::unlink(backup.constData());
+    ::unlinkat(folder, backup.constData(), 0);
   if (!m.placed && !m.file->fileName().isEmpty()) m.file->cancelWriting();
-  m.placed = false;
   if (restored) {
+    m.placed = false;
     m.old = Old::None;
     m.backup.clear();
+    m.backupName.clear();
   }
+}
+
+bool ReplacingFileSet::folderGone() const {
+  const ReplacingFile& first = *members_.front().file;
+  struct stat held {}, named {};
+  const QString folder = first.writtenPath().left(first.writtenPath().size() - first.placeName().size());
+  return ::fstat(first.folder(), &held) != 0 || ::stat(Native(folder).constData(), &named) != 0 ||
+         held.st_dev != named.st_dev || held.st_ino != named.st_ino;
 }
 
 void ReplacingFileSet::fail(const QString& target, const QString& reason) {
   for (Member& m : members_) undo(m);
   settled_ = true;  // an old file that stays under its second name is left there
-  if (journalWritten_) DropFileSetJournal(journal_);
+  QString kept = keptText();
+  if (journalWritten_ && folderGone()) {
+    // The medium was pulled out: nothing on it can be put back now. The
+    // journal stays there and the note with it, so the set is mended when
+    // the medium is back.
+    bool mixed = false;
+    QStringList names;
+    for (const Member& m : members_) {
+      mixed = mixed || m.placed;
+      names << QFileInfo(m.target).fileName();
+    }
+    kept = QStringLiteral("Der Datenträger mit dem Ordner ") + QFileInfo(journal_).absolutePath() +
+           QStringLiteral(" ist nicht mehr erreichbar. ") +
+           (mixed ? QStringLiteral("Die Dateien ") + Enumeration(names) +
+                        QStringLiteral(" darauf sind jetzt gemischt (teils neu, teils bisherig).")
+                  : QStringLiteral("Die Dateien ") + Enumeration(names) +
+                        QStringLiteral(" darauf sind noch nicht ersetzt.")) +
+           QStringLiteral(" Sobald der Datenträger wieder da ist, werden sie ausgebessert: beim nächsten Start "
+                          "von Orvenil oder beim nächsten Schreiben dieser Dateien.");
+  } else if (journalWritten_) {
+    DropFileSetJournal(journal_);
+  }
   release();
-  throw OrvenilError(kErrDeviceIoError, FileNotWrittenMessage(target, reason) + QLatin1Char('\n') + keptText());
+  throw OrvenilError(kErrDeviceIoError, FileNotWrittenMessage(target, reason) + QLatin1Char('\n') + kept);
 }
 
 QString ReplacingFileSet::keptText() const {

@@ -24,6 +24,14 @@
 //
 // Instances of the program put the same set in place one after the other:
 // the renames run under the set's lock file "<first file>.lock".
+//
+// A medium pulled out between the renames (a USB stick) leaves the set mixed
+// and the journal on it: the note stays, and the next start or commit of the
+// set after the medium is back mends it; the message says so.
+//
+// Names too long for a second ending get short ones (see SideName in
+// OwnFiles.h). The links and renames run relative to each file's folder as
+// its ReplacingFile found it.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -63,7 +71,8 @@ class ReplacingFileSet {
   struct Member {
     QString target;
     std::unique_ptr<ReplacingFile> file;
-    QString backup;       // the old file's second name
+    QString backup;       // the old file's second name, as a path
+    QString backupName;   // and in the file's folder
     Old old = Old::None;  // None: no old file, or it stays at its place alone
     bool placed = false;  // the new file stands at the target
     NotedTemporary noted;  // the temporary file locked and noted while it is written
@@ -82,6 +91,8 @@ class ReplacingFileSet {
   void undo(Member& m);
   // What the folder holds after a failure, with the files named.
   QString keptText() const;
+  // The set's folder is no longer where its path leads (the medium pulled).
+  bool folderGone() const;
   // Lets go of the temporary files and clears what is left of them.
   void release();
 

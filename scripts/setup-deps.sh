@@ -3,7 +3,10 @@
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev libgtest-dev libgmock-dev
       qpdf poppler-utils libjpeg-turbo-progs libimage-exiftool-perl xvfb xauth python3-xlrd
-      qt6-translations-l10n proj-data proj-bin ccache openbox x11-utils dosfstools fusefat)
+      qt6-translations-l10n proj-data proj-bin ccache openbox x11-utils)
+# Media for the tests of files on sticks: a FAT image through FUSE, a folder
+# that can be pulled away (bindfs), default ACLs.
+pkgs+=(dosfstools fusefat bindfs acl)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

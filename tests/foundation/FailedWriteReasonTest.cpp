@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <QTemporaryDir>
 
 #include "support/FullFolder.h"
+#include "foundation/FileErrorReason.h"
 #include "foundation/OrvenilError.h"
 #include "foundation/TextLineWriter.h"
 
@@ -48,4 +51,12 @@ TEST(FailedWriteReasonTest, APathThroughAFileIsNamed) {
   EXPECT_EQ(FailureOfWriting(file + "/export.txt", "x").toStdString(),
             ("Die Datei " + file + "/export.txt konnte nicht geschrieben werden: Ein Teil des Pfades ist kein Ordner")
                 .toStdString());
+}
+
+TEST(FailedWriteReasonTest, EverySystemErrorHasAGermanReason) {
+  for (const int error : {EINVAL, ENOSYS, EXDEV, EOPNOTSUPP, ENOTCONN, ENODEV, ELOOP, EEXIST, ENOTEMPTY, EMLINK,
+                          ESTALE, ETIMEDOUT, EILSEQ, 9999}) {
+    const QString reason = SystemErrorReason(error), english = QString::fromLocal8Bit(std::strerror(error));
+    EXPECT_FALSE(reason.contains(english)) << reason.toStdString();
+  }
 }
