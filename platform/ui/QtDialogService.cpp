@@ -205,7 +205,10 @@ int QtDialogService::showModal(QDialog* dialog) {
 }
 
 void QtDialogService::openDropDown(QComboBox* combo) {
-  if (combo) combo->showPopup();
+  // An open list holds the desktop's pointer and keyboard until it is
+  // answered: it is opened for the user's own click only, never while a
+  // piece of work runs.
+  if (combo && workDepth_ == 0) combo->showPopup();
 }
 
 void QtDialogService::closeDropDown(QComboBox* combo) {
