@@ -1,15 +1,18 @@
-// Under a window manager that keeps the progress window on top, a message box a run opens is the topmost
-// window while it is open, and the progress window is back when the box is answered.
+// Under a window manager, a message box a run opens is the topmost window while it is open, and the
+// progress window is back when the box is answered. The progress window stays in front of its main window
+// only: not above other programs, and minimised with the main window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 
 #include "platform/ui/ProgressWindow.h"
+#include "WindowManager.h"
 #include "platform/ui/QtDialogService.h"
 #include "support/RealDisplay.h"
 
@@ -66,4 +69,22 @@ TEST(ProgressAsideTest, AMessageBoxOfARunIsNotCoveredByTheProgressWindow) {
   orv::SetDialogService(nullptr);
   windowManager.terminate();
   windowManager.waitForFinished(5000);
+}
+
+TEST(ProgressAsideTest, TheProgressWindowGoesWithItsMainWindowOnly) {
+  ORV_REQUIRE_REAL_DISPLAY();
+  orvtest::WindowManager wm;
+  ORV_REQUIRE_WINDOW_MANAGER(wm);
+  QMainWindow owner;
+  owner.show();
+  ASSERT_TRUE(Stacked(&owner)) << "kein Fenstermanager";
+  orv::ShowProgress(1, 0, 100, true, QStringLiteral(" Zeilen eingelesen..."));
+  const QWidget* status = orv::ExistingStatusForm();
+  ASSERT_TRUE(Stacked(status));
+  EXPECT_FALSE(orvtest::WindowProperty(status->winId(), "_NET_WM_STATE").contains("ABOVE"));
+  EXPECT_TRUE(orvtest::WindowProperty(status->winId(), "WM_TRANSIENT_FOR").contains(QString::number(owner.winId(), 16)));
+  owner.showMinimized();
+  EXPECT_TRUE(orvtest::Eventually([&] { return orvtest::WindowProperty(status->winId(), "WM_STATE").contains("Iconic"); }))
+      << "the progress window stays on the screen";
+  orv::ReleaseStatusForm();
 }
