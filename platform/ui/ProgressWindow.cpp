@@ -173,8 +173,10 @@ FormStatus* ShownStatusForm() {
     KeepInFrontOf(form, owner);
     form->show();
   }
-  // Brought to the front (a platform without window order has nothing to raise).
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) form->raise();
+  // Brought to the front while the user works in the program (a platform
+  // without window order has nothing to raise); raised while another
+  // program is in front, it would cover that program.
+  if (QGuiApplication::platformName() != QStringLiteral("offscreen") && QApplication::activeWindow()) form->raise();
   return form;
 }
 

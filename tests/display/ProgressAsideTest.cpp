@@ -83,6 +83,14 @@ TEST(ProgressAsideTest, TheProgressWindowGoesWithItsMainWindowOnly) {
   ASSERT_TRUE(Stacked(status));
   EXPECT_FALSE(orvtest::WindowProperty(status->winId(), "_NET_WM_STATE").contains("ABOVE"));
   EXPECT_TRUE(orvtest::WindowProperty(status->winId(), "WM_TRANSIENT_FOR").contains(QString::number(owner.winId(), 16)));
+  QProcess other;  // the user works in another program meanwhile
+  other.start("xmessage", {"anderes Programm"});
+  ASSERT_TRUE(orvtest::Eventually([] { return Stacking().size() == 3; }));
+  const WId otherWindow = Stacking().last();
+  orv::ShowProgress(50, 0, 100, true, QStringLiteral(" Zeilen eingelesen..."));
+  EXPECT_FALSE(orvtest::Eventually([&] { return Stacking().last() != otherWindow; })) << "covers the other program";
+  other.kill();
+  other.waitForFinished();
   owner.showMinimized();
   EXPECT_TRUE(orvtest::Eventually([&] { return orvtest::WindowProperty(status->winId(), "WM_STATE").contains("Iconic"); }))
       << "the progress window stays on the screen";
