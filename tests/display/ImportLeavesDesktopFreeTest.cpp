@@ -40,7 +40,6 @@ TEST_F(ImportTest, AnImportInAnotherStartSystemLeavesNoListOpen) {
   form->show();
   ChoosingDialogs desktop;
   desktop.file = writeFile("gk.txt", {"1 K 4590123.456 5821234.567 312.5"});
-  desktop.setDialogParent(form.get());
   orv::SetDialogService(&desktop);
   form->Coolbar2->Click(orv::kKeyDbOeffnen);
   QApplication::processEvents();

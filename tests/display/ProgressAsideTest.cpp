@@ -41,9 +41,8 @@ bool Stacked(const QWidget* window) {
 
 TEST(ProgressAsideTest, AMessageBoxOfARunIsNotCoveredByTheProgressWindow) {
   ORV_REQUIRE_REAL_DISPLAY();
-  QProcess windowManager;
-  windowManager.start("openbox", {});
-  if (!windowManager.waitForStarted(5000)) GTEST_SKIP() << "openbox fehlt (scripts/setup-deps.sh installiert es)";
+  orvtest::WindowManager wm;
+  ORV_REQUIRE_WINDOW_MANAGER(wm);
   QWidget owner;
   owner.show();
   ASSERT_TRUE(Stacked(&owner)) << "kein Fenstermanager";
@@ -67,8 +66,6 @@ TEST(ProgressAsideTest, AMessageBoxOfARunIsNotCoveredByTheProgressWindow) {
   EXPECT_TRUE(Stacked(orv::ExistingStatusForm())) << "the progress window is back";
   orv::ReleaseStatusForm();
   orv::SetDialogService(nullptr);
-  windowManager.terminate();
-  windowManager.waitForFinished(5000);
 }
 
 TEST(ProgressAsideTest, TheProgressWindowGoesWithItsMainWindowOnly) {

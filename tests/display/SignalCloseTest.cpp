@@ -16,23 +16,19 @@ TEST(SignalCloseTest, ASessionEndClosesWithoutABoxAndSaysWhatItWouldHaveShown) {
   orvtest::WindowManager wm;
   ORV_REQUIRE_WINDOW_MANAGER(wm);
   QTemporaryDir root;
-  const QString program = root.path() + "/Programm/";
-  ASSERT_TRUE(QDir().mkpath(program + "Orvenil-Datenbanken"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_BINARY_DIR "/orvenil"), program + "orvenil"));
-  for (const char* table : {"sys_7Parameter.dat", "sys_NTv2.dat", "Quasigeoidmodell.dat"})
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_TEST_DATA_DIR "/window/") + table,
-                            program + "Orvenil-Datenbanken/" + table));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* folder : {"TMPDIR", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
-    ASSERT_TRUE(QDir().mkpath(root.path() + "/" + folder));
+    QDir(root.path()).mkdir(folder);
     env.insert(folder, root.path() + "/" + folder);
   }
+  QDir(root.path()).mkdir("Programm");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_BINARY_DIR "/orvenil"), root.path() + "/Programm/orvenil"));
   // A German desktop writes 1.1 as "1,1": the program switches its numbers to "." at its start and says
   // so in a box, and switching back at its end it would say so again.
   env.insert("LC_ALL", "de_DE.UTF-8");
   QProcess orvenil;
   orvenil.setProcessEnvironment(env);
-  orvenil.start(program + "orvenil", {});
+  orvenil.start(root.path() + "/Programm/orvenil", {});
   ASSERT_TRUE(orvenil.waitForStarted());
   // The session ends while the box of the start is still open.
   EXPECT_TRUE(orvtest::Eventually([] {

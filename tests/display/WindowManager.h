@@ -1,6 +1,6 @@
 #pragma once
-// A window manager (openbox) on the test's private display, and what it and
-// the program's windows say to each other in the windows' X properties.
+// openbox on the test's private display, and what it and the program's
+// windows say to each other in the windows' X properties.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,29 +11,16 @@
 
 namespace orvtest {
 
-class WindowManager {
- public:
-  WindowManager() {
-    process_.start("openbox", {});
-    started_ = process_.waitForStarted(5000);
-  }
-  ~WindowManager() {
-    process_.terminate();
-    process_.waitForFinished(5000);
-  }
-  bool started() const { return started_; }
-
- private:
-  QProcess process_;
-  bool started_ = false;
+struct WindowManager {
+  WindowManager() { process.start("openbox", {}); }
+  ~WindowManager() { process.terminate(), process.waitForFinished(5000); }
+  QProcess process;
 };
 
-// An X property of a window as xprop prints it.
 inline QString WindowProperty(WId window, const QString& name) {
   QProcess xprop;
   xprop.start("xprop", {"-id", QString::number(window), name});
-  xprop.waitForFinished(5000);
-  return QString::fromUtf8(xprop.readAll());
+  return xprop.waitForFinished(5000) ? QString::fromUtf8(xprop.readAll()) : QString();
 }
 
 // Lets the program and the window manager work until the condition holds, at most 5 s.
@@ -46,4 +33,4 @@ inline bool Eventually(const std::function<bool()>& holds) {
 }  // namespace orvtest
 
 #define ORV_REQUIRE_WINDOW_MANAGER(wm) \
-  if (!(wm).started()) GTEST_SKIP() << "openbox fehlt (scripts/setup-deps.sh installiert es)"
+  if (!(wm).process.waitForStarted(5000)) GTEST_SKIP() << "openbox fehlt (scripts/setup-deps.sh installiert es)"
