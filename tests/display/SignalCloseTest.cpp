@@ -41,7 +41,7 @@ TEST(SignalCloseTest, ASessionEndClosesWithoutABoxAndSaysWhatItWouldHaveShown) {
   const bool ended = orvenil.waitForFinished(15000);
   if (!ended) orvenil.kill();
   EXPECT_TRUE(ended) << "a box holds up the end";
-  EXPECT_EQ(orvenil.exitCode(), 0);
+  EXPECT_EQ(orvenil.exitStatus(), QProcess::NormalExit);
   EXPECT_TRUE(orvenil.readAllStandardError().contains(
       "Orvenil: Das Dezimalkennzeichen wurde von 'Punkt' nach 'Komma' ge\xC3\xA4ndert!"));
 }
