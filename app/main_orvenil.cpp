@@ -49,8 +49,12 @@ int main(int argc, char** argv) {
   const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
 
   orv::FormOrvenil form(folders, commandLine);
-  // The end of the desktop session or of the terminal closes the window as its close button does.
-  orv::CloseRequestSignals closeRequests([&form] { form.RequestClose(); });
+  // The end of the desktop session or of the terminal closes the window as its close button does;
+  // nobody is left to answer a box, which would hold up the end.
+  orv::CloseRequestSignals closeRequests([&form, &dialogs] {
+    dialogs.setUnattended(true);
+    form.RequestClose();
+  });
   dialogs.setDialogParent(&form);
   form.Form_Load();
   form.show();

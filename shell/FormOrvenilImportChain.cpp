@@ -121,14 +121,19 @@ void PutJobStartSystem(FormOrvenil& w, const JobStartSystem& j) {
 }
 
 // The file's start system becomes the window's: the options, the ellipsoid
-// with its zone rules, and the ellipsoid the rows are imported in.
+// with its zone rules, and the ellipsoid the rows are imported in. The
+// option is set as its click would set it, but without opening the zone
+// list: an open list holds the desktop's pointer and keyboard for the whole
+// import.
 void ApplyStartSystem(FormOrvenil& f, const StartSystemChoice& system) {
   ProgramState& state = State();
   PutStartSystem(state, system);
-  f.Startsys->select(static_cast<int>(Val(state.EllipsoidStart)));
+  const int index = static_cast<int>(Val(state.EllipsoidStart));
+  const bool changed = f.Startsys->button(index) && !f.Startsys->isSelected(index);
+  const bool named = QStringList{"0", "1", "2", "3"}.contains(state.EllipsoidStart);
+  f.Startsys->preset(index);
+  if (changed || named) f.StartellipsoidWaehlen(index);
   f.StartAbbildung->select(state.StartAbbildungIndex);
-  for (int i = 0; i < 4; ++i)
-    if (state.EllipsoidStart == QString::number(i)) f.StartellipsoidWaehlen(i);
   state.EllipsoidImport = state.EllipsoidStart;
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -68,7 +69,7 @@ void ProgressBarBox::paintEvent(QPaintEvent*) {
   p.drawText(rect(), Qt::AlignCenter, label);
 }
 
-FormStatus::FormStatus(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+FormStatus::FormStatus(QWidget* parent) : QWidget(parent, Qt::Tool) {
   setWindowTitle(QStringLiteral("Status"));
   setAttribute(Qt::WA_ShowWithoutActivating);
   auto* layout = new QVBoxLayout(this);
@@ -94,6 +95,15 @@ QWidget* ProgressOwner() {
     if (w->isVisible() && qobject_cast<QMainWindow*>(w)) return w;
   QWidget* active = QApplication::activeWindow();
   return active != g_statusForm ? active : nullptr;
+}
+
+// The window stays in front of the window the run works on and is minimised
+// with it, as a window of its own (transient for it); above other programs
+// it would cover them while the user works there.
+void KeepInFrontOf(FormStatus* form, QWidget* owner) {
+  form->winId();
+  if (QWindow* handle = form->windowHandle())
+    handle->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
 }
 
 }  // namespace
@@ -158,11 +168,15 @@ FormStatus* ShownStatusForm() {
   if (!form->isVisible()) {
     // Over the window the run locked, not in a corner of the screen.
     form->ensurePolished();
-    CentreOver(form, ProgressOwner());
+    QWidget* owner = ProgressOwner();
+    CentreOver(form, owner);
+    KeepInFrontOf(form, owner);
     form->show();
   }
-  // Brought to the front (a platform without window order has nothing to raise).
-  if (QGuiApplication::platformName() != QStringLiteral("offscreen")) form->raise();
+  // Brought to the front while the user works in the program (a platform
+  // without window order has nothing to raise); raised while another
+  // program is in front, it would cover that program.
+  if (QGuiApplication::platformName() != QStringLiteral("offscreen") && QApplication::activeWindow()) form->raise();
   return form;
 }
 

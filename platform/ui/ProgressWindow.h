@@ -69,9 +69,10 @@ FormStatus* ExistingStatusForm();
 void ReleaseStatusForm();
 
 // Takes the progress window out of the way of a dialog a run opens: the
-// window stays on top of the others, and a message box under it would go
-// unseen (and a key meant for something else would answer it). Hidden for
-// the dialog's time, it is shown again afterwards when the run still holds it.
+// window stays in front of the main window, and a message box under it
+// would go unseen (and a key meant for something else would answer it).
+// Hidden for the dialog's time, it is shown again afterwards when the run
+// still holds it.
 class ProgressWindowAside {
  public:
   ProgressWindowAside();

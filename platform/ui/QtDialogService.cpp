@@ -29,6 +29,17 @@ namespace {
 constexpr int kProgramStartMs = 5000;
 constexpr int kLauncherEndMs = 3000;
 
+// The program's texts break lines with CR LF, CR or LF.
+QString WithLineFeeds(QString text) {
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// What a box would have said, where nobody is there to read it.
+void TellStandardError(const QString& title, const QString& text) {
+  std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(WithLineFeeds(text)));
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 bool IsUserInputEvent(const QEvent* event) {
@@ -68,14 +79,17 @@ QtDialogService::~QtDialogService() {
 
 MsgResult QtDialogService::messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                       const QString& title) {
+  if (unattended_) {
+    TellStandardError(title, text);
+    if (buttons == MsgButtons::Ok) return MsgResult::Ok;
+    return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel;
+  }
   DialogScope scope(*this);
   QMessageBox box(parent_);
   box.setWindowTitle(title);
-  // The program's texts break lines with CR LF, CR or LF and are never markup.
-  QString shown = text;
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  // The program's texts are never markup.
   box.setTextFormat(Qt::PlainText);
-  box.setText(shown);
+  box.setText(WithLineFeeds(text));
   switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -144,10 +158,14 @@ QString QtDialogService::inputBox(const QString& prompt, const QString& title,
 
 InputAnswer QtDialogService::inputBoxAnswer(const QString& prompt, const QString& title,
                                             const QString& defaultText) {
+  InputAnswer answer;
+  if (unattended_) {
+    TellStandardError(title, prompt);
+    return answer;
+  }
   DialogScope scope(*this);
   QInputDialog dialog(parent_);
   PrepareInputDialog(dialog, prompt, title, defaultText);
-  InputAnswer answer;
   if (dialog.exec() != QDialog::Accepted) return answer;
   answer.cancelled = false;
   answer.text = dialog.textValue();
@@ -155,6 +173,7 @@ InputAnswer QtDialogService::inputBoxAnswer(const QString& prompt, const QString
 }
 
 FileDialogResult QtDialogService::fileDialog(const FileDialogRequest& request, bool save) {
+  if (unattended_) return {};
   DialogScope scope(*this);
   QFileDialog dialog(parent_, request.title);
   PrepareFileDialog(dialog);
@@ -197,6 +216,7 @@ FileDialogResult QtDialogService::saveFileDialog(const FileDialogRequest& reques
 }
 
 int QtDialogService::showModal(QDialog* dialog) {
+  if (unattended_) return QDialog::Rejected;
   DialogScope scope(*this);
   dialog->setWindowModality(Qt::ApplicationModal);
   // No larger than the screen, so that its keys stay on it.
@@ -205,7 +225,10 @@ int QtDialogService::showModal(QDialog* dialog) {
 }
 
 void QtDialogService::openDropDown(QComboBox* combo) {
-  if (combo) combo->showPopup();
+  // An open list holds the desktop's pointer and keyboard until it is
+  // answered: it is opened for the user's own click only, never while a
+  // piece of work runs.
+  if (combo && workDepth_ == 0) combo->showPopup();
 }
 
 void QtDialogService::closeDropDown(QComboBox* combo) {
@@ -214,7 +237,7 @@ void QtDialogService::closeDropDown(QComboBox* combo) {
 
 void QtDialogService::popupMenu(QMenu* menu, const QPoint& globalPos) {
   DialogScope scope(*this);
-  if (menu) menu->exec(globalPos);
+  if (menu && !unattended_) menu->exec(globalPos);
 }
 
 bool QtDialogService::openUrl(const QString& urlOrPath) {

@@ -42,6 +42,11 @@ class QtDialogService : public DialogService, public QObject {
   void setExitHook(std::function<void(int)> hook) { exitHook_ = std::move(hook); }
   // Parent window of the dialogs (the main window); may be null.
   void setDialogParent(QWidget* parent) { parent_ = parent; }
+  // From now on nobody is there to answer (the desktop session ends): a
+  // box writes its text to the standard error output instead and takes the
+  // answer of its Escape key; input boxes, file dialogs and other dialogs
+  // count as cancelled.
+  void setUnattended(bool unattended) { unattended_ = unattended; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +64,7 @@ class QtDialogService : public DialogService, public QObject {
   // The input gate is up while busy or while a piece of work runs.
   void updateInputGate();
 
+  bool unattended_ = false;
   bool busy_ = false;
   int workDepth_ = 0;
   bool gateUp_ = false;

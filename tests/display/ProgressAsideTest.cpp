@@ -1,15 +1,18 @@
-// Under a window manager that keeps the progress window on top, a message box a run opens is the topmost
-// window while it is open, and the progress window is back when the box is answered.
+// Under a window manager, a message box a run opens is the topmost window while it is open, and the
+// progress window is back when the box is answered. The progress window stays in front of its main window
+// only: not above other programs, and minimised with the main window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 
 #include "platform/ui/ProgressWindow.h"
+#include "WindowManager.h"
 #include "platform/ui/QtDialogService.h"
 #include "support/RealDisplay.h"
 
@@ -38,9 +41,8 @@ bool Stacked(const QWidget* window) {
 
 TEST(ProgressAsideTest, AMessageBoxOfARunIsNotCoveredByTheProgressWindow) {
   ORV_REQUIRE_REAL_DISPLAY();
-  QProcess windowManager;
-  windowManager.start("openbox", {});
-  if (!windowManager.waitForStarted(5000)) GTEST_SKIP() << "openbox fehlt (scripts/setup-deps.sh installiert es)";
+  orvtest::WindowManager wm;
+  ORV_REQUIRE_WINDOW_MANAGER(wm);
   QWidget owner;
   owner.show();
   ASSERT_TRUE(Stacked(&owner)) << "kein Fenstermanager";
@@ -64,6 +66,30 @@ TEST(ProgressAsideTest, AMessageBoxOfARunIsNotCoveredByTheProgressWindow) {
   EXPECT_TRUE(Stacked(orv::ExistingStatusForm())) << "the progress window is back";
   orv::ReleaseStatusForm();
   orv::SetDialogService(nullptr);
-  windowManager.terminate();
-  windowManager.waitForFinished(5000);
+}
+
+TEST(ProgressAsideTest, TheProgressWindowGoesWithItsMainWindowOnly) {
+  ORV_REQUIRE_REAL_DISPLAY();
+  orvtest::WindowManager wm;
+  ORV_REQUIRE_WINDOW_MANAGER(wm);
+  QMainWindow owner;
+  owner.show();
+  ASSERT_TRUE(Stacked(&owner)) << "kein Fenstermanager";
+  orv::ShowProgress(1, 0, 100, true, QStringLiteral(" Zeilen eingelesen..."));
+  const QWidget* status = orv::ExistingStatusForm();
+  ASSERT_TRUE(Stacked(status));
+  EXPECT_FALSE(orvtest::WindowProperty(status->winId(), "_NET_WM_STATE").contains("ABOVE"));
+  EXPECT_TRUE(orvtest::WindowProperty(status->winId(), "WM_TRANSIENT_FOR").contains(QString::number(owner.winId(), 16)));
+  QProcess other;  // the user works in another program meanwhile
+  other.start("xmessage", {"anderes Programm"});
+  ASSERT_TRUE(orvtest::Eventually([] { return Stacking().size() == 3; }));
+  const WId otherWindow = Stacking().last();
+  orv::ShowProgress(50, 0, 100, true, QStringLiteral(" Zeilen eingelesen..."));
+  EXPECT_FALSE(orvtest::Eventually([&] { return Stacking().last() != otherWindow; })) << "covers the other program";
+  other.kill();
+  other.waitForFinished();
+  owner.showMinimized();
+  EXPECT_TRUE(orvtest::Eventually([&] { return orvtest::WindowProperty(status->winId(), "WM_STATE").contains("Iconic"); }))
+      << "the progress window stays on the screen";
+  orv::ReleaseStatusForm();
 }
