@@ -367,15 +367,18 @@ void NormaliseGeograf(QString& line) {
   EnDashesAsMinus(line);
 }
 
-// Are the fields of a csv line's first line column names? Its coordinate
-// fields hold no numbers (the hemisphere letters of an angle go first, as
-// the geographic import removes them: N52.5 and E13.25 are numbers); where
-// heights alone are read, its height holds none.
+// Are the fields of a csv file's first line column names? None of its
+// coordinate fields (latitude and longitude of a line of point, latitude and
+// longitude; else easting, northing and height) holds a number (the
+// hemisphere letters of an angle go first, as the geographic import removes
+// them: N52.5 and E13.25 are numbers). A first line with a number there is a
+// point line, read or refused as any other, whatever its other fields hold.
 bool NamesColumns(const QString& line, const ImportLineState& state) {
   const int offset = state.customCoords ? 1 : 0;
-  if (state.heightsOnly) return !StartsWithNumber(GetToken(line, 5 + offset, kTab));
-  return !StartsWithNumber(WithoutHemisphereLetters(GetToken(line, 3 + offset, kTab))) &&
-         !StartsWithNumber(WithoutHemisphereLetters(GetToken(line, 4 + offset, kTab)));
+  const int first = FirstNumberField(QStringView(line)) + offset;
+  for (int field = first; field <= 5 + offset; ++field)
+    if (StartsWithNumber(WithoutHemisphereLetters(GetToken(line, field, kTab)))) return false;
+  return true;
 }
 
 LineDecision NormaliseCsv(QString& line, ImportLineState& state, QString* refusal) {

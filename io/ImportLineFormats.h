@@ -20,9 +20,6 @@ struct ImportLineState {
   bool customCoords = false;  // a line held "custom_coords"
   bool csvLineSeen = false;   // the first csv line (perhaps its column names) is past
   QChar csvSeparator;         // named by a spreadsheet's first line "sep=;"; null: each line's own
-  // Only point numbers and heights are read (the heights merge): a first
-  // csv line names columns when it holds no height.
-  bool heightsOnly = false;
   // Second vessel format: data lines accepted so far, and what its first
   // data line and the file name fixed.
   int vesselLines = 0;
