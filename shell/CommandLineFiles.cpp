@@ -11,7 +11,7 @@ QString CommandLinePath(const QString& argument) {
   const QString text = CleanCommandLine(argument);
   if (text.isEmpty()) return text;
   if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-    const QUrl url(text, QUrl::StrictMode);
+    const QUrl url(text);
     if (url.isValid() && url.isLocalFile()) return url.toLocalFile();
   }
   return QFileInfo(text).absoluteFilePath();

@@ -295,8 +295,9 @@ TEST_F(MainWindowTest, CommandLineImportsTheFileItNames) {
     if (!c.opened.isEmpty()) dialogs->expectOpenFileCancel();
     form->TimerAllg_Timer();
     EXPECT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
-    ASSERT_EQ(dialogs->fileRequests().size(), c.opened.isEmpty() ? 0 : 1);
-    if (!c.opened.isEmpty()) EXPECT_EQ(dialogs->fileRequests()[0].fileName, c.opened);
+    QStringList opened;
+    for (const auto& request : dialogs->fileRequests()) opened << request.fileName;
+    EXPECT_EQ(opened, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
   }
   QDir::setCurrent(startFolder);
 }
