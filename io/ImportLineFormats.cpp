@@ -97,7 +97,7 @@ bool BlankSeparatedFields(QString& line, int fullFields, QString* refusal) {
         if (refusal)
           *refusal = QStringLiteral("Die Zeile ist weder durch Tabulatoren noch durch Leerzeichen eindeutig "
                                     "getrennt: \"%1\" vor dem ersten Tabulator wäre an den Tabulatoren eine "
-                                    "Punktnummer, an den Leerzeichen Punktnummer und Code.")
+                                    "Punktnummer, an den Leerzeichen zwei Felder.")
                          .arg(GetToken(line, 1, kTab));
         return false;
     }
