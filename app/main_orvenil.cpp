@@ -11,6 +11,7 @@
 #include "platform/db/TemporaryFolder.h"
 #include "platform/ui/GermanQtTranslation.h"
 #include "platform/ui/QtDialogService.h"
+#include "shell/EarlierVersionFolder.h"
 #include "shell/FormOrvenil.h"
 
 int main(int argc, char** argv) {
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
   const QString cacheFolder =
       QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/orvenil/");
   const orv::FormOrvenilFolders folders{programFolder, programFolder + QStringLiteral("Orvenil-Datenbanken/"),
-                                        orv::DefaultTemporaryFolder(), orv::DefaultFileSetNoteFolder(), cacheFolder};
+                                        orv::DefaultTemporaryFolder(), orv::DefaultFileSetNoteFolder(), cacheFolder,
+                                        orv::EarlierVersionTemporaryFolder()};
   // The point files the command line names, one an argument; the first is imported.
   orv::FormOrvenil form(folders, app.arguments().mid(1));
   // The end of the desktop session or of the terminal closes the window as its close button does.

@@ -48,6 +48,7 @@ struct FormOrvenilFolders {
   QString tempFolder;      // temporary databases
   QString stateFolder;     // what outlives a reboot: notes of file sets being written ("": none)
   QString cacheFolder;     // NTv2 caches that cannot stand beside their grid (made 0700)
+  QString earlierTempFolder;  // the previous version's temporary folder, cleared at the start ("": none)
 };
 
 // The command line as the window takes it: every double quote removed,
@@ -250,7 +251,6 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
   void SetUpStatusBar();
   void EndProgram();  // toolbar key btnDBEnde
   void ShutdownApplication();
-  void DeleteWorkFiles();
   // Toolbar key btnDbÖffnen: file, start data, import, what follows it.
   void ImportChain();
   // The import's geoid step: N and the heights derived from it for every row.

@@ -1,8 +1,6 @@
 // Start-up and shutdown of the main window.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -20,6 +18,7 @@
 #include "platform/ui/VbToolBar.h"
 #include "shell/CommandLineFiles.h"
 #include "shell/CoordinateDatabase.h"
+#include "shell/EarlierVersionFolder.h"
 #include "shell/FormOrvenil.h"
 #include "shell/ProgramState.h"
 #include "shell/ProgramVersion.h"
@@ -54,6 +53,14 @@ void FormOrvenil::Form_Load() {
     SetFileSetNoteFolder(folders_.stateFolder);
     for (const FileSetMend& m : MendFileSetsLeftOpen())
       Dialogs().messageBox(m.text, MsgButtons::Ok, m.icon, kProgramTitle);
+  });
+  // The previous version noted its cut sets in its temporary folder, where
+  // its work databases are open to every local user: the sets are finished
+  // or put back first, then its databases go.
+  SkipFailingStep("Ordner der früheren Version aufräumen", [&] {
+    for (const FileSetMend& m : MendEarlierVersionFileSets(folders_.earlierTempFolder))
+      Dialogs().messageBox(m.text, MsgButtons::Ok, m.icon, kProgramTitle);
+    RemoveEarlierVersionDatabases(folders_.earlierTempFolder, folders_.tempFolder);
   });
   state.DatenbankVerzeichnis = folders_.databaseFolder;
   FormVisible(false);
@@ -128,16 +135,10 @@ void FormOrvenil::Form_QueryUnload(bool& cancel, int /*unloadMode*/) {
   cancel = false;
 }
 
-void FormOrvenil::DeleteWorkFiles() {
-  // Work files of earlier tools, in the current working folder.
-  for (const char* name : {"#ManDaten.pkt", "#MDatBLH.blh", "#MDatBLH.gk", "#MDatBLH.utm", "For000"}) {
-    const QString path = QDir::current().filePath(QString::fromLatin1(name));
-    if (QFile::exists(path)) QFile::remove(path);
-  }
-}
-
 void FormOrvenil::ShutdownApplication() {
-  DeleteWorkFiles();
+  // The end deletes no file of the working folder: the program makes none
+  // there, and a file of such a name is the user's (a point file of the job
+  // folder it was started in).
   SkipFailingStep("Dezimaltrennzeichen zurückstellen", [&] {
     if (!SeparatorsUnchanged()) {
       SetSeparatorsUnchanged(true);

@@ -8,13 +8,13 @@
 #include "foundation/OrvenilError.h"
 #include "foundation/RegularFile.h"
 #include "foundation/TextLineReader.h"
-#include "foundation/TextLineWriter.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/VbComboBox.h"
 #include "shell/FormOrvenil.h"
 #include "shell/ProgramState.h"
 #include "shell/ProgramVersion.h"
 #include "shell/SystemTableFiles.h"
+#include "shell/TableSaveNote.h"
 
 namespace orv {
 
@@ -49,9 +49,7 @@ void AddRowsFromTextFile(DataGrid* grid, const QString& path) {
 
 bool WriteSystemTableTextFile(DataGrid* grid, const QString& path) {
   try {
-    TextLineWriter writer(path);
-    for (int r = 1; r <= grid->RowCount(); ++r) writer.writeLine(TableRowToFileLine(grid->RowCells(r)));
-    writer.close();
+    WriteTableTextFile(path, GridTableRows(grid));
     return true;
   } catch (const OrvenilError&) {
     return false;
@@ -109,7 +107,6 @@ void FormOrvenil::LoadSystemTable(SystemTable table, bool writeBack) {
   // here have been written back.
   QLockFile lock(base + QStringLiteral(".lock"));
   const bool locked = lock.tryLock(10000);
-  if (locked) RemoveStaleTableTemporaries(base);
   SetUpColumns(grid, table);
   unreadableGridFiles_.remove(static_cast<int>(table));
   unreadableTextFiles_.remove(static_cast<int>(table));
@@ -156,8 +153,12 @@ void FormOrvenil::LoadSystemTable(SystemTable table, bool writeBack) {
   }
   // The rows read are what this instance's later saves are compared with.
   storedRows_[static_cast<int>(table)] = GridTableRows(grid);
-  if (writeBack) WriteLoadedSystemTable(table);
-  else if (fromGridFile && locked) CatchUpTextFile(table);
+  // Both files written back hold the table: a save cut between them is
+  // over.
+  if (writeBack && WriteLoadedSystemTable(table))
+    DropTableSaveNote(folders_.stateFolder, base);
+  else if (!writeBack && fromGridFile && locked)
+    CatchUpTextFile(table);
   FitColumnWidths(grid);
 }
 
@@ -179,15 +180,21 @@ bool FormOrvenil::WriteLoadedSystemTable(SystemTable table) {
 void FormOrvenil::CatchUpTextFile(SystemTable table) {
   // A save ended between its two files leaves the text file behind the
   // grid file; a later start that reads the text file would bring back
-  // what the grid file no longer holds.
+  // what the grid file no longer holds. Only a save noted as cut is
+  // finished: any other difference is the text file's own (a set added
+  // in an editor) and stays.
   const QString base = State().DatenbankVerzeichnis + SystemTableBaseName(table);
+  if (!TableSaveWasCut(folders_.stateFolder, base)) {
+    DropTableSaveNote(folders_.stateFolder, base);
+    return;
+  }
   const TableRows& rows = storedRows_[static_cast<int>(table)];
   QStringList keys;
   for (const SystemTableColumn& c : SystemTableColumns(table)) keys << c.key;
   const std::optional<TableRows> text = ReadStoredTable(base, keys, false).textFileRows;
-  if (!text || *text == rows) return;
   try {
-    WriteTableTextFile(base + QStringLiteral(".dat"), rows);
+    if (text && *text != rows) WriteTableTextFile(base + QStringLiteral(".dat"), rows);
+    DropTableSaveNote(folders_.stateFolder, base);
   } catch (const OrvenilError& e) {
     PlainMessage(TableSaveErrorMessage(e.description()));
   }
@@ -239,11 +246,14 @@ bool FormOrvenil::WriteMergedSystemTable(SystemTable table, const TableRows& row
   const QString base = State().DatenbankVerzeichnis + SystemTableBaseName(table);
   // The grid file first: start-up reads it in preference to the text file,
   // so a program ended between the two starts with the table saved, and
-  // its next save brings the text file up to date. A grid file that cannot
-  // be written leaves both files as they were.
+  // the next start brings the text file up to date. The save is noted
+  // until both are written, for that start to know it was cut. A grid file
+  // that cannot be written leaves both files as they were.
+  if (writeGrid && writeText) NoteTableSave(folders_.stateFolder, base);
   if (writeGrid) {
     DataGrid* grid = SystemTableGrid(table);
     if (!grid->SaveToFile(base + QStringLiteral(".fil"), rows)) {
+      DropTableSaveNote(folders_.stateFolder, base);
       PlainMessage(TableSaveErrorMessage(grid->LastError()));
       return false;
     }
@@ -258,6 +268,7 @@ bool FormOrvenil::WriteMergedSystemTable(SystemTable table, const TableRows& row
       return false;
     }
   }
+  if (writeGrid && writeText) DropTableSaveNote(folders_.stateFolder, base);
   return true;
 }
 

@@ -1,16 +1,18 @@
 #include "shell/SystemTableFiles.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <unistd.h>
 
 #include "foundation/FileErrorReason.h"
+#include "foundation/FileSetJournal.h"
+#include "foundation/OrvenilError.h"
 #include "foundation/RegularFile.h"
+#include "foundation/ReplacingFile.h"
 #include "foundation/TextLineReader.h"
 #include "foundation/TextLineWriter.h"
+#include "foundation/Windows1252.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridFile.h"
 #include "shell/SystemTableDefinitions.h"
@@ -77,21 +79,31 @@ StoredTable ReadStoredTable(const QString& base, const QStringList& columnKeys, 
   return stored;
 }
 
-void RemoveStaleTableTemporaries(const QString& base) {
-  const QFileInfo table(base);
-  const QString name = table.fileName();
-  // A file is written as its name with six random characters appended.
-  const QStringList temporaries = {name + QStringLiteral(".fil.??????"), name + QStringLiteral(".dat.??????"),
-                                   name + QStringLiteral("_eigene_Fassung_*.dat.??????")};
-  const QDir folder = table.dir();
-  for (const QFileInfo& file : folder.entryInfoList(temporaries, QDir::Files | QDir::Hidden | QDir::System))
-    if (!file.isSymLink() && file.ownerId() == getuid()) QFile::remove(file.filePath());
-}
-
 void WriteTableTextFile(const QString& path, const TableRows& rows) {
-  TextLineWriter writer(path);
-  for (const QStringList& row : rows) writer.writeLine(TableRowToFileLine(row));
-  writer.close();
+  // The temporary file beside the table is noted until it has taken its
+  // place, so that the next start removes it after a kill, and nothing
+  // else of the folder.
+  ReplacingFile file;
+  if (!file.openFor(path)) {
+    // Where no file can be made beside it (a folder open to the user only
+    // for the table's own files) the file is written in place.
+    TextLineWriter writer(path);
+    for (const QStringList& row : rows) writer.writeLine(TableRowToFileLine(row));
+    writer.close();
+    return;
+  }
+  QByteArray bytes;
+  for (const QStringList& row : rows) {
+    AppendWindows1252(bytes, TableRowToFileLine(row));
+    bytes.append("\r\n", 2);
+  }
+  NotedTemporary noted;
+  QString why = noted.begin(FileSetJournalPath(QFileInfo(path).absoluteFilePath()), path, file.fileName(),
+                            file.handle());
+  if (why.isEmpty() && (file.write(bytes) != bytes.size() || !file.commit())) why = file.lastError();
+  if (!why.isEmpty()) file.cancelWriting();
+  noted.end();
+  if (!why.isEmpty()) throw OrvenilError(kErrDeviceIoError, FileNotWrittenMessage(path, why));
 }
 
 namespace {

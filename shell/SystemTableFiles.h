@@ -28,14 +28,9 @@ struct StoredTable {
   const std::optional<TableRows>& rows() const { return gridFileRows ? gridFileRows : textFileRows; }
 };
 StoredTable ReadStoredTable(const QString& base, const QStringList& columnKeys, bool useGridFile);
-// Removes what a save of the table under base (the path without
-// ".fil"/".dat") left behind when the program was killed in it: the
-// temporaries of its two files and of a version kept beside them, the
-// user's own regular files only. Called while the table's lock is held, so
-// that no running instance is writing them.
-void RemoveStaleTableTemporaries(const QString& base);
-// Writes the rows as the table's text file (";" between the cells); throws
-// OrvenilError naming the file and the reason when that fails.
+// Writes the rows as the table's text file (";" between the cells) through
+// a temporary file noted for the next start; throws OrvenilError naming the
+// file and the reason when that fails.
 void WriteTableTextFile(const QString& path, const TableRows& rows);
 // Said with its path each time a file of a system table has been put in
 // place; a test stops the program there to see what a program ended between

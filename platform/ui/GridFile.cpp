@@ -1,12 +1,14 @@
 #include "platform/ui/GridFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <cerrno>
 
 #include "foundation/FileErrorReason.h"
+#include "foundation/FileSetJournal.h"
 #include "foundation/OwnFiles.h"
 #include "foundation/RegularFile.h"
+#include "foundation/ReplacingFile.h"
 
 namespace orv {
 
@@ -55,19 +57,30 @@ QString UnescapeGridField(const QString& text) {
 
 bool WriteGridFile(const QString& path, const QList<GridColumn>& columns, int rowCount,
                    const std::function<QStringList(int)>& rowAt, QString* error) {
-  QSaveFile file(path);
+  // The temporary file beside the target is noted until it has taken its
+  // place: a program killed while writing leaves nothing the next start
+  // does not remove, and that start removes nothing it did not note.
+  ReplacingFile file;
+  NotedTemporary noted;
   const auto failed = [&](int errorNumber) {
-    SetError(error, FileNotWrittenMessage(path, FileErrorReason(errorNumber, file)));
-    if (file.isOpen()) file.cancelWriting(), file.commit();
+    SetError(error, FileNotWrittenMessage(
+                        path, errorNumber ? FileErrorReason(errorNumber, file) : file.lastError()));
+    file.cancelWriting();
+    noted.end();
     return false;
   };
-  const QString foreignLink = ForeignSymbolicLinkText(path);
-  if (!foreignLink.isEmpty()) {
-    SetError(error, FileNotWrittenMessage(path, foreignLink));
+  errno = 0;
+  if (!file.openFor(path)) {
+    SetError(error, FileNotWrittenMessage(path, file.lastError()));
     return false;
   }
-  errno = 0;
-  if (!file.open(QIODevice::WriteOnly)) return failed(errno);
+  if (const QString why = noted.begin(FileSetJournalPath(QFileInfo(path).absoluteFilePath()), path,
+                                      file.fileName(), file.handle());
+      !why.isEmpty()) {
+    SetError(error, FileNotWrittenMessage(path, why));
+    file.cancelWriting();
+    return false;
+  }
   QByteArray buffer;
   auto flush = [&]() {
     errno = 0;
@@ -100,10 +113,10 @@ bool WriteGridFile(const QString& path, const QList<GridColumn>& columns, int ro
   }
   // The device's own buffer is written before the commit: a commit alone
   // would put the file in place even when that last write failed.
-  ok = ok && line(QStringLiteral("end")) && flush() && (errno = 0, file.flush());
+  ok = ok && line(QStringLiteral("end")) && flush();
   if (!ok) return failed(errno);
-  errno = 0;
-  if (!file.commit()) return failed(errno);
+  if (!file.commit()) return failed(0);
+  noted.end();
   return true;
 }
 

@@ -321,14 +321,26 @@ class GoldenOutputs : public ImportTest {
   std::unique_ptr<orv::ScriptedDialogService> script;  // a fresh script for every case
 };
 
-// The first line where two texts differ, 1-based, with both lines.
-static QString FirstDifference(const QByteArray& expected, const QByteArray& actual) {
-  const QList<QByteArray> e = expected.split('\n'), a = actual.split('\n');
-  for (int i = 0; i < std::max(e.size(), a.size()); ++i)
-    if (e.value(i) != a.value(i))
-      return QString("line %1: expected \"%2\", got \"%3\"")
-          .arg(i + 1)
-          .arg(QString::fromLatin1(e.value(i, "<end of file>")), QString::fromLatin1(a.value(i, "<end of file>")));
+// The first line where two outputs differ, 1-based, with both lines; in a
+// TAB-separated table also the first differing field, named by the table's
+// last heading line above it ("Punkt" first).
+static QString FirstDifference(const QByteArray& expected, const QByteArray& actual, bool utf8) {
+  const auto text = [utf8](const QByteArray& b) { return utf8 ? QString::fromUtf8(b) : QString::fromLatin1(b); };
+  const QStringList e = text(expected).split('\n'), a = text(actual).split('\n');
+  QStringList heading;
+  for (int i = 0; i < std::max(e.size(), a.size()); ++i) {
+    if (e.value(i).startsWith("Punkt\t")) heading = e.value(i).split('\t');
+    if (i < e.size() && i < a.size() && e[i] == a[i]) continue;
+    QString where = QString("line %1").arg(i + 1);
+    const QStringList ef = e.value(i).split('\t'), af = a.value(i).split('\t');
+    int k = 0;
+    while (ef.size() > 1 && k < ef.size() && ef[k] == af.value(k)) ++k;
+    if (ef.size() > 1 && k < ef.size())
+      return QString("%1, field %2%3: expected \"%4\", got \"%5\"")
+          .arg(where).arg(k + 1).arg(heading.value(k).isEmpty() ? QString() : " " + heading.value(k), ef[k], af.value(k));
+    return QString("%1: expected \"%2\", got \"%3\"")
+        .arg(where, i < e.size() ? e[i] : "<end of file>", i < a.size() ? a[i] : "<end of file>");
+  }
   return "same lines";
 }
 
@@ -363,7 +375,8 @@ TEST_F(GoldenOutputs, EveryCaseGivesItsExpectedOutputs) {
         ADD_FAILURE() << name.toStdString() << ": " << it.key().toStdString() << " was not written";
       else if (out[it.key()] != it.value())
         ADD_FAILURE() << name.toStdString() << ": " << it.key().toStdString() << " differs, "
-                      << FirstDifference(it.value(), out[it.key()]).toStdString();
+                      << FirstDifference(it.value(), out[it.key()], it.key().endsWith(".txt") && !it.key().contains('/'))
+                             .toStdString();
     for (auto it = out.begin(); it != out.end(); ++it)
       if (!kept.contains(it.key()))
         ADD_FAILURE() << name.toStdString() << ": " << it.key().toStdString() << " is new (no expected file)";

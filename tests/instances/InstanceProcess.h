@@ -23,7 +23,7 @@ inline orv::FormOrvenilFolders InstanceFolders(const QString& root) {
   const QString temp = root + QStringLiteral("/Temp") + QString::number(QCoreApplication::applicationPid()) + "/";
   QDir().mkpath(temp);
   return orv::FormOrvenilFolders{root + "/Programm/", root + "/Programm/Orvenil-Datenbanken/", temp,
-                                 root + "/Zustand/", root + "/Cache/"};
+                                 root + "/Zustand/", root + "/Cache/", QString()};
 }
 
 class InstanceProcess {

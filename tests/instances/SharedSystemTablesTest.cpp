@@ -16,10 +16,12 @@
 #include <poll.h>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "InstanceProcess.h"
 #include "foundation/CloseRequestSignals.h"
+#include "foundation/FileSetJournal.h"
 #include "foundation/LocaleSwitch.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/ui/DataGrid.h"
@@ -48,12 +50,16 @@ void EditCell(DataGrid* grid, int row, const QString& key, const QString& text) 
 // One instance: starts in the folder, makes its edits ("table:row:column:text"
 // separated by "|"), says "bereit", waits for a line on its input, ends the
 // program with "Ende" and prints the messages it showed. Told a table file's
-// base name, it is killed as soon as the first file of that name is in place.
+// base name, it is killed while it writes that table's text file, its grid file in place.
 void RunInstance() {
   const QString root = qEnvironmentVariable(kFolderVariable);
   const QString killAt = qEnvironmentVariable(kKillVariable);
-  SetTableFileProbe([killAt](const QString& path) {
-    if (!killAt.isEmpty() && QFileInfo(path).completeBaseName() == killAt) std::raise(SIGKILL);
+  auto gridFileWritten = std::make_shared<bool>(false);
+  SetTableFileProbe([killAt, gridFileWritten](const QString& path) {
+    if (!killAt.isEmpty() && QFileInfo(path).completeBaseName() == killAt) *gridFileWritten = true;
+  });
+  SetFileSetProbe([killAt, gridFileWritten](const QString& path) {
+    if (*gridFileWritten && QFileInfo(path).fileName().startsWith(killAt + ".dat.")) std::raise(SIGKILL);
   });
   ScopedScriptedDialogs dialogs;
   dialogs->setAcceptOkMessages(true);
@@ -156,7 +162,8 @@ TEST(SharedSystemTablesTest, EditsOfInstancesEndingOneAfterTheOtherAreAllKept) {
 }
 
 // A rename saved at the end, cut by a kill after the first of the table's two files: the next start reads
-// it, brings the text file up to date, removes a killed save's temporary; its own save keeps it in both.
+// it, brings the text file up to date, removes the killed save's temporary and keeps the user's copy; its
+// own save keeps the rename in both.
 TEST(SharedSystemTablesTest, AKillBetweenATablesTwoFilesLosesNoEdit) {
   if (qEnvironmentVariableIsSet(kFolderVariable)) return RunInstance();
   const struct {
@@ -176,13 +183,14 @@ TEST(SharedSystemTablesTest, AKillBetweenATablesTwoFilesLosesNoEdit) {
     ASSERT_NE(BytesOf(db + c.file + ".fil").contains("Neuer Name"), BytesOf(db + c.file + ".dat").contains("Neuer Name"))
         << c.table << " the kill did not fall between the two files\n" << killedOutput.toStdString();
 
-    QFile leftOver(db + c.file + ".dat.Ab12Cd");  // a save killed before its rename leaves its temporary
-    ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+    const QString temporaries = QString(c.file) + ".dat.??????";
+    ASSERT_EQ(QDir(db).entryList({temporaries}).size(), 1) << c.table;  // the text file's, cut by the kill
+    ASSERT_TRUE(QFile::copy(db + c.file + ".dat", db + c.file + ".dat.backup"));  // the user's copy
     InstanceProcess next = Instance(root.path(), QString(c.table) + c.another + ":Zweiter Name");
     ASSERT_TRUE(next.ready());
     // Started, before any save of its own: the text file is brought up to the grid file.
     EXPECT_TRUE(BytesOf(db + c.file + ".dat").contains("Neuer Name")) << c.table;
-    EXPECT_FALSE(leftOver.exists()) << c.table;
+    EXPECT_EQ(QDir(db).entryList({temporaries}), QStringList{QString(c.file) + ".dat.backup"}) << c.table;
     next.end();
     for (const char* ext : {".dat", ".fil"}) {
       const QByteArray bytes = BytesOf(db + c.file + ext);

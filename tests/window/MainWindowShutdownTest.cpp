@@ -21,23 +21,16 @@ TEST_F(MainWindowTest, EndCommandRestoresTheSeparatorOnceAndCleansUp) {
   FormOrvenil& f = start();
   EXPECT_FALSE(SeparatorsUnchanged());
 
-  const QString savedCurrent = QDir::currentPath();
-  QDir::setCurrent(folders.tempFolder);
-  QFile("#ManDaten.pkt").open(QIODevice::WriteOnly);
-  QFile("For000").open(QIODevice::WriteOnly);
   const QString kooDb = State().KooDbPfad;
   const QString geoidDb = State().GeoidDbPfad;
 
   dialogs->expectMessage(kRestoreMessage);
   f.Coolbar2_ButtonClick("btnDBEnde");
-  const bool workFilesLeft = QFileInfo::exists("#ManDaten.pkt") || QFileInfo::exists("For000");
-  QDir::setCurrent(savedCurrent);
 
   EXPECT_TRUE(dialogs->allDone());
   EXPECT_EQ(dialogs->messageTexts().count(kRestoreMessage), 1);
   EXPECT_TRUE(SeparatorsUnchanged());
   EXPECT_EQ(dialogs->exitCode(), 0);
-  EXPECT_FALSE(workFilesLeft);
   EXPECT_FALSE(QFileInfo::exists(kooDb));
   EXPECT_FALSE(QFileInfo::exists(geoidDb));
   // The NTv2 table was saved on the way out.
@@ -59,4 +52,22 @@ TEST_F(MainWindowTest, ClosingTheWindowEndsNormallyAndKeepsDatabases) {
   EXPECT_FALSE(f.isVisible());
   // Closing the window deletes no database; the next start does.
   EXPECT_TRUE(QFileInfo::exists(kooDb));
+}
+
+// Started in a job folder, the program ends by "Ende" or by the close button and leaves every file there,
+// also those named as work files of other tools (a point file "#ManDaten.pkt" of the job).
+TEST_F(MainWindowTest, EndingKeepsTheFilesOfTheWorkingFolder) {
+  putAllTables();
+  const QString job = root.path() + "/Auftrag/";
+  ASSERT_TRUE(QDir().mkpath(job));
+  const QStringList names = {"#ManDaten.pkt", "#MDatBLH.blh", "#MDatBLH.gk", "#MDatBLH.utm", "For000"};
+  const QString savedCurrent = QDir::currentPath();
+  for (const bool byEndCommand : {true, false}) {
+    for (const QString& name : names) ASSERT_TRUE(QFile(job + name).open(QIODevice::WriteOnly));
+    QDir::setCurrent(job);
+    FormOrvenil& f = start();
+    byEndCommand ? f.Coolbar2_ButtonClick("btnDBEnde") : void(f.close());
+    QDir::setCurrent(savedCurrent);
+    for (const QString& name : names) EXPECT_TRUE(QFile::exists(job + name)) << name.toStdString() << byEndCommand;
+  }
 }
