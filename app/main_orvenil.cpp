@@ -1,11 +1,10 @@
 // orvenil: the window program.
 #include <QApplication>
-#include <QStandardPaths>
 #include <QStringList>
 #include <clocale>
 
 #include "foundation/CloseRequestSignals.h"
-#include "foundation/FileSetJournal.h"
+#include "foundation/UserFolders.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/db/LostCommitReport.h"
 #include "platform/db/TemporaryFolder.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/QtDialogService.h"
 #include "shell/EarlierVersionFolder.h"
 #include "shell/FormOrvenil.h"
+#include "shell/ProgramVersion.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -36,11 +36,14 @@ int main(int argc, char** argv) {
   orv::SetDialogService(&dialogs);
 
   const QString programFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/");
-  // The user's cache folder: $XDG_CACHE_HOME/orvenil, by default ~/.cache/orvenil.
-  const QString cacheFolder =
-      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/orvenil/");
+  // The user's state and cache folders: $XDG_STATE_HOME/orvenil and
+  // $XDG_CACHE_HOME/orvenil, by default under ~/.local/state and ~/.cache,
+  // each only where it is safe and never in a home of another user.
+  const orv::ChosenFolder state = orv::ChooseStateFolder(), cache = orv::ChooseCacheFolder();
+  QStringList notes = state.notes + cache.notes;
+  notes.removeDuplicates();
   const orv::FormOrvenilFolders folders{programFolder, programFolder + QStringLiteral("Orvenil-Datenbanken/"),
-                                        orv::DefaultTemporaryFolder(), orv::DefaultFileSetNoteFolder(), cacheFolder,
+                                        orv::DefaultTemporaryFolder(), state.folder, cache.folder,
                                         orv::EarlierVersionTemporaryFolder()};
   // The point files the command line names, one an argument; the first is imported.
   orv::FormOrvenil form(folders, app.arguments().mid(1));
@@ -49,6 +52,10 @@ int main(int argc, char** argv) {
   dialogs.setDialogParent(&form);
   form.Form_Load();
   form.show();
+  // Places passed over when the folders were chosen are said once.
+  if (!notes.isEmpty())
+    dialogs.messageBox(notes.join(QLatin1Char('\n')), orv::MsgButtons::Ok, orv::MsgIcon::Exclamation,
+                       orv::kProgramTitle);
   const int code = app.exec();
   try {
     orv::CloseAllDatabases(true);

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include "foundation/FileErrorReason.h"
+#include "foundation/UserFolders.h"
 
 namespace orv {
 
@@ -51,6 +52,10 @@ QString UserNameOf(uid_t uid) {
 
 QString MakePrivateFolder(const QString& folder) {
   QString path = QDir::cleanPath(folder);
+  // A folder another user may rename or replace is no safe place for it;
+  // nothing is made there.
+  if (const QString unsafe = UnsafeFolderWayReason(path); !unsafe.isEmpty())
+    return QStringLiteral("Der Ordner '%1' wird nicht als privater Ordner verwendet: %2").arg(path, unsafe);
   const QString parent = QFileInfo(path).path();
   // Missing folders above it are made for the user alone as well (as
   // ~/.local/state on a new account).

@@ -21,8 +21,9 @@ QString UserNameOf(uid_t uid);
 // Makes folder (its parents as usual when missing, the folder itself with
 // mode 0700), or accepts it when it exists as a real folder owned by the
 // user and writable by no one else; one that only group or others may read
-// or enter is closed to them. "" when the folder is the user's alone, else
-// why not, naming the folder and its owner.
+// or enter is closed to them. Every folder above it must be safe as
+// UnsafeFolderWayReason judges it, or nothing is made. "" when the folder is
+// the user's alone, else why not, naming the folder and its owner.
 QString MakePrivateFolder(const QString& folder);
 
 // Creates the file path exclusively (never an existing file, never through a

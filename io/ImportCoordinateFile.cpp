@@ -15,6 +15,7 @@
 #include "platform/db/DBEngine.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RecordsetGridSource.h"
+#include "shell/CoordinateDatabase.h"
 #include "shell/FormOrvenil.h"
 #include "shell/ProgramState.h"
 #include "shell/ProgramVersion.h"
@@ -75,6 +76,11 @@ ImportEnd FormOrvenil::ImportCoordinateFile(const std::function<void()>& replaci
   const ImportWorkCopyRemoval removeWorkCopy;
   // A refused file leaves everything as it is.
   if (!ImportFileCanBeRead(State())) return ImportEnd::Refused;
+  // Without the job's database nothing can be read in; the file is not to blame.
+  if (const QString missing = NoWorkDatabaseMessage(State()); !missing.isEmpty()) {
+    Critical(missing);
+    return ImportEnd::Refused;
+  }
   // From here the file replaces the rows: the caller's start system (when it
   // hands one in) now describes them, and the run reads it.
   if (replacingRows) replacingRows();

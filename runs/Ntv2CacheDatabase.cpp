@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include "foundation/FileErrorReason.h"
 #include "foundation/NumberText.h"
 #include "foundation/OrvenilError.h"
 #include "foundation/OwnFiles.h"
@@ -309,12 +310,22 @@ QByteArray ReadKey(const QString& path) {
   return n == kKeyBytes ? key.left(kKeyBytes) : QByteArray();
 }
 
-// The user's key, made once in the private cache folder (0700, the user's
-// own), written whole before it takes its name.
-QByteArray UserKey(const QString& cacheFolder) {
-  const QString refused = MakePrivateFolder(cacheFolder);
-  if (!refused.isEmpty()) throw OrvenilError(kErrPathFileAccess, QStringLiteral("NTv2-Cache: ") + refused);
-  const QString path = QDir(cacheFolder).filePath(kKeyFile);
+// The user's key for this run of the program alone, where no private folder
+// can keep it: caches it stamps are built again by the next run.
+const QByteArray& KeyInMemory() {
+  static const QByteArray key = [] {
+    QByteArray k(kKeyBytes, '\0');
+    QRandomGenerator::system()->generate(k.begin(), k.end());
+    return k;
+  }();
+  return key;
+}
+
+// The user's key, made once in the private folder (0700, the user's own),
+// written whole before it takes its name; the key in memory when folder is "".
+QByteArray UserKey(const QString& folder) {
+  if (folder.isEmpty()) return KeyInMemory();
+  const QString path = QDir(folder).filePath(kKeyFile);
   QByteArray key = ReadKey(path);
   if (!key.isEmpty()) return key;
   QString made;
@@ -330,10 +341,24 @@ QByteArray UserKey(const QString& cacheFolder) {
     QFile::remove(made);
   }
   key = ReadKey(path);
-  if (key.isEmpty())
-    throw OrvenilError(kErrPathFileAccess,
-                       QStringLiteral("NTv2-Cache: der Schlüssel %1 kann nicht angelegt werden").arg(path));
-  return key;
+  return key.isEmpty() ? KeyInMemory() : key;
+}
+
+// The private folder of the user's key and of the caches that cannot stand
+// beside their grid: the cache folder, else the private temporary folder.
+// "" and why (naming each folder) when neither can be the user's alone.
+QString OwnCacheFolder(const QString& cacheFolder, const QString& tempFolder, QString* why) {
+  QStringList refused;
+  if (cacheFolder.isEmpty()) refused << QStringLiteral("Es gibt keinen Cache-Ordner.");
+  for (const QString& folder : {cacheFolder, tempFolder}) {
+    if (folder.isEmpty()) continue;
+    const QString refusal = MakePrivateFolder(folder);
+    if (refusal.isEmpty()) return folder;
+    refused << refusal;
+  }
+  if (tempFolder.isEmpty()) refused << QStringLiteral("Es gibt keinen Ordner für temporäre Datenbanken.");
+  *why = refused.join(QLatin1Char(' '));
+  return QString();
 }
 
 QByteArray GridStamp(const QString& gridPath, const QByteArray& key) {
@@ -362,6 +387,13 @@ bool OwnRegularFile(const QString& path) {
   struct stat st {};
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
          st.st_uid == ::getuid();
+}
+
+// A cache the user's group or others may write may have been changed by
+// them since its stamp was made: it is never taken as current.
+bool ClosedToOthers(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && !(st.st_mode & (S_IWGRP | S_IWOTH));
 }
 
 // A cache is built beside its grid only where the user may write and no
@@ -414,7 +446,8 @@ QString Ntv2OwnCachePath(const QString& gridPath, const QString& cacheFolder) {
 bool Ntv2CacheIsCurrent(const QString& gridPath, const QString& cachePath, int subGridCount,
                         const QByteArray& stamp) {
   const QFileInfo cache(cachePath), grid(gridPath);
-  if (stamp.isEmpty() || !OwnRegularFile(cachePath) || cache.canonicalFilePath() == grid.canonicalFilePath())
+  if (stamp.isEmpty() || !OwnRegularFile(cachePath) || !ClosedToOthers(cachePath) ||
+      cache.canonicalFilePath() == grid.canonicalFilePath())
     return false;
   try {
     Database db = DBEngine::openReadOnly(cachePath);
@@ -433,8 +466,9 @@ bool Ntv2CacheIsCurrent(const QString& gridPath, const QString& cachePath, int s
   }
 }
 
-void BuildNtv2GridCache(const QString& gridPath, const QString& cachePath, const QString& buildPath,
-                        int subGridCount, const QByteArray& key, const Ntv2BuildProgress& progress) {
+QString BuildNtv2GridCache(const QString& gridPath, const QString& cachePath, const QString& buildPath,
+                           int subGridCount, const QByteArray& key, const Ntv2BuildProgress& progress,
+                           const QString& otherPath) {
   if (QFileInfo(cachePath).absoluteFilePath() == QFileInfo(gridPath).absoluteFilePath())
     throw OrvenilError(kErrBadFileName, QStringLiteral("Gitterdatei und Cache haben denselben Namen"));
   if (subGridCount < 1)
@@ -468,10 +502,16 @@ void BuildNtv2GridCache(const QString& gridPath, const QString& cachePath, const
     throw;
   }
   // Another instance may have put a cache in place meanwhile: it is used.
-  if (Ntv2CacheIsCurrent(gridPath, cachePath, subGridCount, counts.stamp)) return;
-  if (!MoveFileAcrossFileSystems(buildPath, cachePath))
-    throw OrvenilError(kErrPathFileAccess,
-                       QStringLiteral("NTv2-Cache %1 kann nicht angelegt werden").arg(cachePath));
+  if (Ntv2CacheIsCurrent(gridPath, cachePath, subGridCount, counts.stamp)) return cachePath;
+  if (MoveFileAcrossFileSystems(buildPath, cachePath)) return cachePath;
+  QString why = QStringLiteral("NTv2-Cache %1 kann nicht angelegt werden: %2").arg(cachePath, SystemErrorReason(errno));
+  // A folder that cannot hold it (a medium without file modes): the other place.
+  if (!otherPath.isEmpty()) {
+    if (Ntv2CacheIsCurrent(gridPath, otherPath, subGridCount, counts.stamp)) return otherPath;
+    if (MoveFileAcrossFileSystems(buildPath, otherPath)) return otherPath;
+    why += QStringLiteral("; NTv2-Cache %1 auch nicht: %2").arg(otherPath, SystemErrorReason(errno));
+  }
+  throw OrvenilError(kErrPathFileAccess, why);
 }
 
 namespace {
@@ -501,18 +541,30 @@ Ntv2OpenCache OpenNtv2GridCache(const QString& gridPath, const QString& tempFold
                                 const Ntv2BuildProgress& progress) {
   Ntv2OpenCache open;
   open.overview = ReadNtv2Overview(gridPath);
-  const QByteArray key = UserKey(cacheFolder);
+  // Without a private folder of the user's the cache can only stand beside
+  // its grid, stamped with a key held in memory.
+  QString noOwnFolder;
+  const QString ownFolder = OwnCacheFolder(cacheFolder, tempFolder, &noOwnFolder);
+  const QByteArray key = UserKey(ownFolder);
   const QByteArray stamp = GridStamp(gridPath, key);
-  const QString beside = Ntv2CachePath(gridPath), own = Ntv2OwnCachePath(gridPath, cacheFolder);
+  const QString beside = Ntv2CachePath(gridPath);
+  const QString own = ownFolder.isEmpty() ? QString() : Ntv2OwnCachePath(gridPath, ownFolder);
   if (closeFirst.isSet()) closeFirst.close();
   QString cachePath;
   for (const QString& found : {beside, own})
-    if (cachePath.isEmpty() && Ntv2CacheIsCurrent(gridPath, found, open.overview.subGridCount, stamp))
+    if (cachePath.isEmpty() && !found.isEmpty() &&
+        Ntv2CacheIsCurrent(gridPath, found, open.overview.subGridCount, stamp))
       cachePath = found;
   const auto build = [&] {
-    cachePath = MayBuildBeside(beside) ? beside : own;
+    const bool besideFits = MayBuildBeside(beside);
+    if (!besideFits && own.isEmpty())
+      throw OrvenilError(kErrPathFileAccess,
+                         QStringLiteral("NTv2-Cache: Der Ordner '%1' der Gitterdatei kann nicht beschrieben werden, "
+                                        "und es gibt keinen eigenen Ordner für den Cache: %2")
+                             .arg(QFileInfo(beside).absolutePath(), noOwnFolder));
     open.buildPath = TemporaryDatabasePath(tempFolder, QLatin1String(kKindNtv2Build));
-    BuildNtv2GridCache(gridPath, cachePath, open.buildPath, open.overview.subGridCount, key, progress);
+    cachePath = BuildNtv2GridCache(gridPath, besideFits ? beside : own, open.buildPath,
+                                   open.overview.subGridCount, key, progress, besideFits ? own : QString());
   };
   const bool built = cachePath.isEmpty();
   if (built) build();
@@ -540,9 +592,11 @@ bool MoveFileAcrossFileSystems(const QString& source, const QString& target) {
     return true;
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) return false;
-  // The copy is made under a name nobody can foresee, never through a link.
+  // The copy is made under a name nobody can foresee, never through a link,
+  // and for the user alone whatever it replaces: a cache others may write
+  // could be changed behind the stamp that vouches for it.
   QString part;
-  const int fd = CreateUniqueFile(target, ModeForReplacing(target), part);
+  const int fd = CreateUniqueFile(target, 0600, part);
   if (fd < 0) return false;
   QFile out;
   bool ok = out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
@@ -551,7 +605,9 @@ bool MoveFileAcrossFileSystems(const QString& source, const QString& target) {
   ok = ok && in.error() == QFileDevice::NoError && out.flush();
   out.close();
   if (!ok || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+    const int reason = errno;
     QFile::remove(part);
+    errno = reason;
     return false;
   }
   QFile::remove(source);

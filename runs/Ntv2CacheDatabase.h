@@ -10,7 +10,8 @@
 // fits only the grid as it is now and only when this user's program built
 // it. The cache is built once per grid file and reused until the grid file's
 // content differs, or the cache is no valid cache of this layout, is not the
-// user's own file, cannot be read, or its sub-grids do not read whole. It
+// user's own file or others may write it, cannot be read, or its sub-grids
+// do not read whole. It
 // lies beside the grid, or in the user's cache folder where the grid's
 // folder cannot be written or holds a cache file the user does not own.
 #include <QString>
@@ -55,7 +56,8 @@ Ntv2Overview ReadNtv2Overview(const QString& gridPath);
 // name in two folders have two caches.
 QString Ntv2OwnCachePath(const QString& gridPath, const QString& cacheFolder);
 
-// True when cachePath is a regular file of the user's own (no link) holding
+// True when cachePath is a regular file of the user's own (no link) that
+// neither group nor others may write, holding
 // a complete cache of this layout with subGridCount tables, whose stamp is
 // stamp (the grid file as it is now, stamped with the user's key), and
 // whose pages all read well (a damaged cache is built again). It is opened
@@ -69,16 +71,22 @@ bool Ntv2CacheIsCurrent(const QString& gridPath, const QString& cachePath, int s
 // naming the line; the build file is then deleted and cachePath untouched.
 // When a valid cache appears at cachePath meanwhile (another instance), it
 // is kept and the build file left in the temporary folder. key is the
-// user's key the stamp is made with.
-void BuildNtv2GridCache(const QString& gridPath, const QString& cachePath, const QString& buildPath,
-                        int subGridCount, const QByteArray& key, const Ntv2BuildProgress& progress = {});
+// user's key the stamp is made with. Where the cache cannot be put at
+// cachePath (a medium that takes no file modes), it goes to otherPath when
+// one is given. Returns where the cache is.
+QString BuildNtv2GridCache(const QString& gridPath, const QString& cachePath, const QString& buildPath,
+                           int subGridCount, const QByteArray& key, const Ntv2BuildProgress& progress = {},
+                           const QString& otherPath = QString());
 
 // The cache stage of an NTv2 run: reads the overview, takes the user's key
-// from cacheFolder (made private, 0700, when missing), uses the current
-// cache beside the grid or else in cacheFolder, builds one when neither is
-// (its build file named by tempFolder; beside the grid when the folder can
-// be written and no file of another user lies there, else in cacheFolder),
-// opens it read-only and reads its sub-grids. A cache whose
+// from the user's own cache folder: cacheFolder (made private, 0700, when
+// missing), else the private tempFolder, else a key held in memory for this
+// run of the program. Uses the current cache beside the grid or else in the
+// own folder, builds one when neither is (its build file named by
+// tempFolder; beside the grid when the folder can be written and no file of
+// another user lies there, else, and where the grid's medium cannot hold it,
+// in the own folder), opens it read-only and reads its sub-grids. A cache
+// others may write is never taken as current. A cache whose
 // sub-grids do not read whole (rows missing, shifts Null or text, a table
 // empty) is built again from the grid file; when that fails too, or a cache
 // just built does not read, the OrvenilError names the cache file.
@@ -89,9 +97,9 @@ Ntv2OpenCache OpenNtv2GridCache(const QString& gridPath, const QString& tempFold
                                 const Ntv2BuildProgress& progress = {});
 
 // Moves a file; where renaming fails (another file system) the file is copied
-// beside the target under a new name of its own, renamed into place and the
-// source deleted. An existing
-// target is replaced. False when the file could not be moved.
+// beside the target under a new name of its own (mode 0600, whatever it
+// replaces), renamed into place and the source deleted. An existing target
+// is replaced. False, errno set, when the file could not be moved.
 bool MoveFileAcrossFileSystems(const QString& source, const QString& target);
 
 }  // namespace orv

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev libgl-dev libsqlite3-dev libgtest-dev libgmock-dev
       qpdf poppler-utils libjpeg-turbo-progs libimage-exiftool-perl xvfb xauth python3-xlrd
-      qt6-translations-l10n proj-data proj-bin ccache openbox x11-utils)
+      qt6-translations-l10n proj-data proj-bin ccache openbox x11-utils dosfstools fusefat)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

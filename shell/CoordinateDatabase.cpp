@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "foundation/LocaleSwitch.h"
+#include "foundation/OrvenilError.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/db/TemporaryFolder.h"
 #include "shell/ProgramState.h"
@@ -87,25 +88,45 @@ void CreateScratchDatabase(Database& db, const QString& path) {
   CreateTableIndex(db, kDaten, QStringLiteral("id"), false, false, QString());
 }
 
-void CreateStartupDatabases(ProgramState& state) {
-  // Start-up goes on after a failing step; a missing database shows later,
-  // when an operation opens it by its path.
+QString CreateStartupDatabases(ProgramState& state) {
+  // Start-up goes on after a failing step. Only the coordinate database is
+  // used by any command: why it could not be made is returned.
   const QString& folder = state.TempVerzeichnis;
   try {
     state.GsaDbPfad = TemporaryDatabasePath(folder, QLatin1String(kKindGsaDb));
     CreateScratchDatabase(state.GsaDb, state.GsaDbPfad);
   } catch (const std::exception&) {
   }
+  QString failed;
   try {
     state.KooDbPfad = TemporaryDatabasePath(folder, QLatin1String(kKindKooDb));
     CreateCoordinateDatabase(state.KooDb, state.KooDbPfad);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    const auto* known = dynamic_cast<const OrvenilError*>(&e);
+    failed = known ? known->description() : QString::fromUtf8(e.what());
+    state.KooDbPfad.clear();
   }
   try {
     state.GeoidDbPfad = TemporaryDatabasePath(folder, QLatin1String(kKindGeoidDb));
     CreateScratchDatabase(state.GeoidDb, state.GeoidDbPfad);
   } catch (const std::exception&) {
   }
+  return failed;
+}
+
+QString WorkDatabasesUnusableMessage(const QString& folder, const QString& reason) {
+  return QStringLiteral("Im Ordner für temporäre Datenbanken ") + folder +
+         QStringLiteral(" können die Arbeitsdatenbanken nicht angelegt werden: ") + reason +
+         QStringLiteral("\nPunktdateien können nicht eingelesen werden.");
+}
+
+QString NoWorkDatabaseMessage(const ProgramState& state) {
+  if (!state.KooDbPfad.isEmpty() && QFileInfo(state.KooDbPfad).isFile()) return QString();
+  if (state.TempVerzeichnis.isEmpty())
+    return QStringLiteral("Es gibt keine Arbeitsdatenbank: Es gibt keinen nutzbaren Ordner für temporäre "
+                          "Datenbanken (siehe die Meldung beim Start). Abbruch!");
+  return QStringLiteral("Es gibt keine Arbeitsdatenbank im Ordner für temporäre Datenbanken ") +
+         state.TempVerzeichnis + QStringLiteral(" (siehe die Meldung beim Start). Abbruch!");
 }
 
 int DeleteOldTemporaryDatabases(const QString& folder, const TemporaryFolderLock& lock) {

@@ -48,8 +48,15 @@ void CreateScratchDatabase(Database& db, const QString& path);
 
 // Start-up creation, in this order: GsaDb, KooDb, GeoidDb in state.TempVerzeichnis,
 // their paths set in the state. A failing step is skipped and the next one
-// runs. Afterwards only GeoidDb is open.
-void CreateStartupDatabases(ProgramState& state);
+// runs; a coordinate database that could not be made leaves KooDbPfad "".
+// Afterwards only GeoidDb is open. Returns why the coordinate database
+// could not be made, "" when it was.
+QString CreateStartupDatabases(ProgramState& state);
+// Shown at start when the work databases cannot be made in the folder.
+QString WorkDatabasesUnusableMessage(const QString& folder, const QString& reason);
+// Said by a command that needs the job's coordinate database when there is
+// none ("" when there is one).
+QString NoWorkDatabaseMessage(const ProgramState& state);
 
 // Start-up cleanup: deletes the files named "tmp_dao_orvenil*" and the
 // working folders of the geoid program (with what they hold) in the folder

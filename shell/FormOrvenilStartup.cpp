@@ -38,10 +38,14 @@ void FormOrvenil::Form_Load() {
   // Temporary folder: created when missing, refused when it is not the
   // user's alone, databases of earlier runs deleted, unless another running
   // instance still uses them. Nothing is written into a refused folder.
+  // Where another user holds the usual folder, a private one of this user's
+  // takes its place, and the start says so once.
   SkipFailingStep("Temporären Ordner einrichten", [&] {
-    if (tempLock_.acquire(folders_.tempFolder)) {
-      state.TempVerzeichnis = folders_.tempFolder;
-      DeleteOldTemporaryDatabases(folders_.tempFolder, tempLock_);
+    QString note;
+    if (tempLock_.acquireWithFallback(folders_.tempFolder, &note)) {
+      state.TempVerzeichnis = tempLock_.folder();
+      DeleteOldTemporaryDatabases(tempLock_.folder(), tempLock_);
+      if (!note.isEmpty()) Dialogs().messageBox(note, MsgButtons::Ok, MsgIcon::Exclamation, kProgramTitle);
     } else {
       Dialogs().messageBox(TemporaryFolderUnusableMessage(folders_.tempFolder, tempLock_.refusal()),
                            MsgButtons::Ok, MsgIcon::Critical, kProgramTitle);
@@ -78,9 +82,14 @@ void FormOrvenil::Form_Load() {
   state.GeoidBereit = false;
   FillParameterSetList();
   state.ImportDateiGewaehlt = false;
-  // Without a usable temporary folder no database is created.
+  // Without a usable temporary folder no database is created; a folder that
+  // cannot hold them (a medium without file modes) is named at once.
   SkipFailingStep("Temporäre Datenbanken anlegen", [&] {
-    if (tempLock_.held()) CreateStartupDatabases(state);
+    if (!tempLock_.held()) return;
+    const QString failed = CreateStartupDatabases(state);
+    if (!failed.isEmpty())
+      Dialogs().messageBox(WorkDatabasesUnusableMessage(state.TempVerzeichnis, failed), MsgButtons::Ok,
+                           MsgIcon::Critical, kProgramTitle);
   });
   GridKooDb->ClearRows();
   SetUpStatusBar();

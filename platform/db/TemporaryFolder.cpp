@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QLockFile>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "foundation/OwnFiles.h"
+#include "foundation/UserFolders.h"
 
 namespace orv {
 
@@ -21,7 +23,7 @@ const QString kLockSuffix = QStringLiteral(".lock");
 
 QString DefaultTemporaryFolder() {
   // The user id, not $USER, which anyone can set to another user's name.
-  return QDir::tempPath() + QStringLiteral("/orvenil-") + QString::number(::getuid()) + QLatin1Char('/');
+  return TemporaryBaseFolder() + QStringLiteral("/orvenil-") + QString::number(::getuid()) + QLatin1Char('/');
 }
 
 QString InstanceMark() { return QString::number(QCoreApplication::applicationPid()); }
@@ -57,6 +59,36 @@ bool TemporaryFolderLock::acquire(const QString& folder) {
   }
   QFile::setPermissions(lockPath_, QFile::ReadOwner | QFile::WriteOwner);
   return true;
+}
+
+bool TemporaryFolderLock::acquireWithFallback(const QString& folder, QString* note) {
+  if (acquire(folder)) return true;
+  const QString why = refusal_.isEmpty() ? QStringLiteral("Die Sperrdatei kann dort nicht angelegt werden.") : refusal_;
+  const QString parent = QFileInfo(QDir::cleanPath(folder)).path();
+  const QString name = QStringLiteral("orvenil-") + QString::number(::getuid());
+  const auto taken = [&] {
+    if (note)
+      *note = QStringLiteral("Der Ordner für temporäre Datenbanken %1 kann nicht verwendet werden: %2\n"
+                             "Die temporären Datenbanken werden stattdessen im Ordner %3 angelegt.")
+                  .arg(folder, why, folder_);
+    return true;
+  };
+  // Nothing is made under a folder another user may rename or replace.
+  if (UnsafeFolderWayReason(parent + QLatin1Char('/') + name).isEmpty()) {
+    // One of this user's from an earlier start first, so that they do not pile up.
+    for (const QString& left : QDir(parent).entryList({name + QStringLiteral("-??????")},
+                                                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+      if (acquire(parent + QLatin1Char('/') + left)) return taken();
+    QByteArray made = QFile::encodeName(parent + QLatin1Char('/') + name + QStringLiteral("-XXXXXX"));
+    if (::mkdtemp(made.data())) {
+      if (acquire(QFile::decodeName(made))) return taken();
+      ::rmdir(made.constData());
+    }
+  }
+  release();
+  folder_.clear();
+  refusal_ = why;
+  return false;
 }
 
 void TemporaryFolderLock::release() {

@@ -11,7 +11,7 @@ class QLockFile;
 
 namespace orv {
 
-// QDir::tempPath() + "/orvenil-<user id>/" (ends with "/").
+// TemporaryBaseFolder() + "/orvenil-<user id>/" (ends with "/").
 QString DefaultTemporaryFolder();
 
 // What makes this instance's temporary file names its own among all running
@@ -35,6 +35,13 @@ class TemporaryFolderLock {
   // False when the folder cannot be created, is not the user's alone
   // (refusal() says why, naming its owner) or the lock cannot be written.
   bool acquire(const QString& folder);
+  // Takes the lock in folder; where that folder is refused (another user
+  // made it first, it cannot be closed to others), in a private folder of
+  // this user's beside it, "orvenil-<user id>-XXXXXX" (one left by an
+  // earlier start, else a new one). note then says
+  // why the folder was passed over and which one is used instead; refusal()
+  // still says why folder was refused. False when none can be used.
+  bool acquireWithFallback(const QString& folder, QString* note);
   // Why acquire() refused the folder; "" when it did not.
   const QString& refusal() const { return refusal_; }
   void release();

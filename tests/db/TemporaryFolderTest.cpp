@@ -26,6 +26,19 @@ TEST(TemporaryFolderTest, DefaultFolderIsNamedAfterTheUserId) {
   EXPECT_EQ(DefaultTemporaryFolder(), QDir::tempPath() + "/orvenil-" + QString::number(::getuid()) + "/");
 }
 
+// A TMPDIR that is not an existing folder by an absolute path gives /tmp, as mkstemp-based tools do.
+TEST(TemporaryFolderTest, TmpdirThatIsNoFolderGivesTmp) {
+  QTemporaryDir base;
+  QFile(base.filePath("Datei")).open(QIODevice::WriteOnly);
+  for (const auto& [tmpdir, folder] : {std::pair<QString, QString>{"/home/niemand/tmp", "/tmp"},
+                                       {base.filePath("Datei"), "/tmp"}, {"relativ/tmp", "/tmp"},
+                                       {"", "/tmp"}, {base.path(), base.path()}}) {
+    qputenv("TMPDIR", QFile::encodeName(tmpdir));
+    EXPECT_EQ(DefaultTemporaryFolder(), folder + "/orvenil-" + QString::number(::getuid()) + "/");
+  }
+  qunsetenv("TMPDIR");
+}
+
 // A folder another user made before the program's first start is refused, naming it and its owner.
 struct ForeignFolder {
   const char* what;

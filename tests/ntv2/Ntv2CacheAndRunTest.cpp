@@ -19,6 +19,7 @@
 #include "runs/Ntv2CacheDatabase.h"
 #include "runs/Ntv2Run.h"
 #include "tests/ntv2/Ntv2GridFiles.h"
+#include "tests/support/FatFolder.h"
 #include "tests/support/SecondUser.h"
 
 namespace orv {
@@ -324,7 +325,7 @@ TEST_F(Ntv2Cache, GridInAFolderTheUserCannotWriteHasItsCacheInTheUsersCacheFolde
   ASSERT_TRUE(QDir(dir.path()).mkpath("Datenbanken") && QDir(dir.path()).mkpath("Benutzer/Temp"));
   const QString grid = shiftGrid("Datenbanken/BETA.gsa"), user = path("Benutzer/");
   for (const auto& [folder, mode] :
-       {std::pair{dir.path(), 0755}, {path("Datenbanken"), 0555}, {user, 0777}, {user + "Temp", 0777}})
+       {std::pair{dir.path(), 0755}, {path("Datenbanken"), 0555}, {user, 01777}, {user + "Temp", 0777}})
     ::chmod(QFile::encodeName(folder).constData(), mode);
   test::RunAsSecondUser([&] {
     const auto run = [&] { return OpenNtv2GridCache(grid, user + "Temp/", user + "Cache/", Database()); };
@@ -335,6 +336,49 @@ TEST_F(Ntv2Cache, GridInAFolderTheUserCannotWriteHasItsCacheInTheUsersCacheFolde
                : QStringLiteral("not built in the cache folder, reused from there and right");
   });
   ::chmod(QFile::encodeName(path("Datenbanken")).constData(), 0755);
+}
+
+// Umask 002: a cache copied in from a temporary folder on another file system is 0600, also over a
+// group-writable file; a cache the group may write is built again, whatever a colleague made its rows say.
+TEST_F(Ntv2Cache, CacheOthersMayWriteIsNeitherMadeNorTaken) {
+  QTemporaryDir shm(QStringLiteral("/dev/shm/orvenil-test-XXXXXX"));
+  if (!shm.isValid()) GTEST_SKIP() << "no /dev/shm";
+  const mode_t umaskBefore = ::umask(002);
+  const QString grid = shiftGrid("BETA.gsa"), cache = path("BETA.mdb");
+  for (const char* colleague : {"", "UPDATE [1] SET Zeile1 = Zeile1 + 30"}) {
+    if (!*colleague) WriteBytes(cache, "alt");
+    ::chmod(QFile::encodeName(cache).constData(), 0664);
+    if (*colleague) DBEngine::openDatabase(cache).execute(colleague);
+    CloseAllDatabases(true);
+    EXPECT_NEAR(Latitude(OpenNtv2GridCache(grid, shm.path() + "/", cacheFolder(), Database()).grid),
+                51.5 + 1 / 3600.0, 1e-9);
+    struct stat st {};
+    EXPECT_TRUE(::stat(QFile::encodeName(cache).constData(), &st) == 0 && (st.st_mode & 0777) == 0600);
+    CloseAllDatabases(true);
+  }
+  ::umask(umaskBefore);
+}
+
+// A grid on a FAT stick, where no cache can be given a mode, and a user without a cache folder (HOME
+// unset or missing, one that cannot be made: the key then in the temporary folder) have their runs; the
+// next run takes the cache the first one built.
+TEST_F(Ntv2Cache, GridOnAMediumWithoutModesOrNoCacheFolderStillHasItsRuns) {
+  test::FatFolder stick;
+  WriteBytes(path("Datei"), "x");
+  ASSERT_TRUE(QDir().mkpath(path("Temp")));
+  for (const auto& [folder, cache] : {std::pair{stick.path(), cacheFolder()}, {path("Ohne/"), QString()},
+                                      {path("Unmachbar/"), path("Datei/Cache/")}}) {
+    if (folder.isEmpty()) continue;  // no FAT medium here (mkfs.vfat, fusefat, /dev/fuse)
+    const QString grid = folder + "BETA.gsa";
+    ASSERT_TRUE(QDir().mkpath(folder) && QFile::copy(shiftGrid("Vorlage.gsa"), grid));
+    const auto run = [&] { return OpenNtv2GridCache(grid, path("Temp/"), cache, Database()); };
+    run();
+    CloseAllDatabases(true);
+    const Ntv2OpenCache reused = run();
+    EXPECT_TRUE(reused.buildPath.isEmpty()) << folder.toStdString();
+    EXPECT_NEAR(Latitude(reused.grid), 51.5 + 1 / 3600.0, 1e-9);
+    CloseAllDatabases(true);
+  }
 }
 
 }  // namespace
