@@ -45,10 +45,8 @@ int main(int argc, char** argv) {
   const orv::FormOrvenilFolders folders{programFolder, programFolder + QStringLiteral("Orvenil-Datenbanken/"),
                                         orv::DefaultTemporaryFolder(), state.folder, cache.folder,
                                         orv::EarlierVersionTemporaryFolder()};
-  // The point file to import, as the command line names it.
-  const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
-
-  orv::FormOrvenil form(folders, commandLine);
+  // The point files the command line names, one an argument; the first is imported.
+  orv::FormOrvenil form(folders, app.arguments().mid(1));
   // The end of the desktop session or of the terminal closes the window as its close button does;
   // nobody is left to answer a box, which would hold up the end.
   orv::CloseRequestSignals closeRequests([&form, &dialogs] {

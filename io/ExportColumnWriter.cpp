@@ -8,6 +8,7 @@
 #include "foundation/Windows1252.h"
 #include "io/ColumnLine.h"
 #include "io/ExportFileChoice.h"
+#include "io/ExportReadBack.h"
 #include "io/ImportLineFormats.h"
 #include "platform/db/ForwardQuery.h"
 
@@ -58,7 +59,7 @@ bool MayEndAnAngle(QByteArrayView value) { return Holds(value, '\'') || Holds(va
 enum class CsvValue { Plain, Quoted, Unreadable };
 
 CsvValue CsvValueKind(QByteArrayView value) {
-  if (Holds(value, ' ')) return CsvValue::Unreadable;
+  if (Holds(value, ' ') || Holds(value, '\t')) return CsvValue::Unreadable;
   return Holds(value, ',') || Holds(value, ';') || Holds(value, '"') ? CsvValue::Quoted : CsvValue::Plain;
 }
 
@@ -157,6 +158,22 @@ qsizetype ValueOutsideWindows1252(const std::vector<QByteArrayView>& values) {
   return -1;
 }
 
+// The values as a line holds them, each trimmed, an empty code "0"; as
+// read from a Geograf line (`geografRead`): its five fields, the numbers
+// with three decimals.
+void WrittenValues(const std::vector<QByteArrayView>& values, const std::vector<char>& code, bool geografRead,
+                   QStringList& fields) {
+  fields.clear();
+  for (size_t c = 0; c < values.size(); ++c) {
+    const QByteArrayView value = TrimBlankBytes(values[c]);
+    fields << (code[c] && value.isEmpty() ? QString::fromLatin1(kNoCode) : QString::fromUtf8(value));
+  }
+  if (!geografRead) return;
+  constexpr qsizetype kGeografFields = 5;
+  if (fields.size() > kGeografFields) fields.resize(kGeografFields);
+  for (qsizetype c = 2; c < fields.size(); ++c) fields[c] = ThreeDecimals(fields.at(c));
+}
+
 }  // namespace
 
 QString GeografLine(const QStringList& values) {
@@ -248,6 +265,17 @@ int WriteColumnFile(const ExportJob& job, int filterIndex, UnreadableValues& unr
     }
     const QByteArrayView trimmed = TrimBlankBytes(line);
     if (trimmed.isEmpty()) continue;
+    // Every other rule of the import's line format, where a value may meet one.
+    if (MayReadBackOtherwise(values, separation == Separation::Tab)) {
+      WrittenValues(values, code, geograf, fields);
+      const qsizetype changed =
+          ValueNotReadBack(geograf ? GeografLine(fields) : QString::fromUtf8(trimmed), filterIndex, fields);
+      if (changed >= 0) {
+        unreadable.add(QString::fromUtf8(query.utf8(static_cast<int>(pointColumn))),
+                       QString::fromUtf8(TrimBlankBytes(values[static_cast<size_t>(changed)])));
+        continue;
+      }
+    }
     if (!geograf && IsPlainAscii(trimmed)) {
       out.writeEncodedLine(trimmed);
       continue;
@@ -261,11 +289,7 @@ int WriteColumnFile(const ExportJob& job, int filterIndex, UnreadableValues& unr
     }
     if (geograf) {
       // Each field from its own value: a value never runs into the next.
-      fields.clear();
-      for (size_t c = 0; c < values.size(); ++c) {
-        const QByteArrayView value = TrimBlankBytes(values[c]);
-        fields << (code[c] && value.isEmpty() ? QString::fromLatin1(kNoCode) : QString::fromUtf8(value));
-      }
+      WrittenValues(values, code, false, fields);
       out.writeLine(GeografLine(fields));
       continue;
     }

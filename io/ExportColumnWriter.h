@@ -13,7 +13,9 @@
 // before others in a blank-separated line; an angle sign that the import
 // would join with the blank after it, as in a point 12'' of a
 // blank-separated line; a "°" in a file of projected or geocentric
-// coordinates; a character Windows-1252 lacks) is left out and named.
+// coordinates; a character Windows-1252 lacks; a value that any other rule
+// of the import's line format would change, such as double quotes around a
+// whole value, ExportReadBack.h) is left out and named.
 #include <QString>
 #include <QStringList>
 

@@ -65,8 +65,9 @@ QString UnreadableValues::message() const {
                  QStringLiteral(
                      " Punkte mit Werten, die diese Datei nicht so aufnehmen kann, dass sie beim "
                      "Einlesen gleich bleiben (Leerzeichen, Trennzeichen, Winkelzeichen ' oder ° vor "
-                     "einem Leerzeichen, ° neben verebneten oder geozentrischen Koordinaten oder Zeichen "
-                     "außerhalb von Windows-1252):   \n") +
+                     "einem Leerzeichen, ° neben verebneten oder geozentrischen Koordinaten, Anführungszeichen "
+                     "um den ganzen Wert, Zeichen außerhalb von Windows-1252 oder andere Zeichen, die das "
+                     "Einlesen anders liest):   \n") +
                  named_.join(QLatin1Char('\n'));
   if (count_ > named_.size()) text += QStringLiteral("\n...");
   return text + QStringLiteral("\nDie betroffenen Punkte wurden nicht exportiert!   ");

@@ -93,7 +93,7 @@ class MissingCoordinates {
 // blank inside a value of a blank-separated file, a separator inside a
 // value, an angle sign the import would join with the blank after it, a
 // "°" beside projected or geocentric coordinates, a character the code
-// page lacks).
+// page lacks, any other rule of the import's line format).
 class UnreadableValues {
  public:
   // Counts the record; its point and value are named in the message.

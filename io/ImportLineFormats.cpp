@@ -18,23 +18,35 @@ constexpr char16_t kEnDash = 0x2013;
 // Two blanks become one until none follow each other; blanks trimmed.
 void CollapseBlanks(QString& line) { line = TrimSpacesFast(line); }
 
-// Is a TAB of the line one more separator beside its blanks? A line
-// separated by TABs keeps blanks inside its fields (an angle "52 30 15.5"),
-// and its first field, the point number, holds none; a blank-separated line
-// with a TAB an editor put in, or one at its end, has blanks in the text
-// before its first TAB.
-bool TabIsOneMoreSeparator(QStringView line) {
-  qsizetype i = 0;
-  while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
-  bool blank = false;
-  for (; i < line.size() && line[i] != u'\t'; ++i) {
-    if (line[i] != u' ') {
-      if (blank) return true;
-    } else {
-      blank = true;
-    }
+// How the fields of a blank-separated format's line holding a TAB are told
+// apart. A line whose fields are separated by TABs (a spreadsheet saved as
+// "Text (Tabstopp-getrennt)") keeps blanks inside its fields: a point number
+// "P 1", a code "Mauer Nord", an angle "52 30 15.5". A blank-separated line
+// with a TAB an editor put in, or one at its end, has too few fields at its
+// TABs. Where the point number would be one field at the TABs and two at
+// the blanks, the line says neither; it is refused rather than a point
+// number split or joined.
+enum class TabLine { TabsAlone, TabsAndBlanks, Neither };
+
+// fullFields: the fields of a whole line of the format (point, code,
+// easting, northing, height; point, latitude, longitude, height).
+TabLine SplitOfTabLine(QStringView line, int fullFields) {
+  // The fewest fields a point line has: point, latitude, longitude.
+  constexpr int kFewestFields = 3;
+  int fields = 0;
+  bool firstHoldsBlank = false, blankInside = false;
+  int index = 0;
+  for (const QStringView field : line.tokenize(u'\t')) {
+    ++index;
+    const QStringView text = field.trimmed();
+    if (!text.isEmpty()) fields = index;
+    const bool blank = text.contains(u' ');
+    blankInside = blankInside || blank;
+    if (index == 1) firstHoldsBlank = blank;
   }
-  return false;
+  if (fields >= fullFields) return TabLine::TabsAlone;
+  if (fields < kFewestFields) return blankInside ? TabLine::TabsAndBlanks : TabLine::TabsAlone;
+  return firstHoldsBlank ? TabLine::Neither : TabLine::TabsAlone;
 }
 
 // The quote that closes a quoted field opening at `open` (a doubled quote
@@ -71,11 +83,28 @@ void BlanksToTabs(QString& line) {
 }
 
 // The fields of a blank-separated line at TABs: blanks collapsed, and every
-// blank a separator unless TABs separate the line.
-void BlankSeparatedFields(QString& line) {
-  if (line.contains(u'\t') && TabIsOneMoreSeparator(line)) line.replace(u'\t', u' ');
+// blank a separator unless TABs separate the line. False for a line that
+// fits neither, its reason in *refusal.
+bool BlankSeparatedFields(QString& line, int fullFields, QString* refusal) {
+  if (line.contains(u'\t')) {
+    switch (SplitOfTabLine(line, fullFields)) {
+      case TabLine::TabsAlone:
+        break;
+      case TabLine::TabsAndBlanks:
+        line.replace(u'\t', u' ');
+        break;
+      case TabLine::Neither:
+        if (refusal)
+          *refusal = QStringLiteral("Die Zeile ist weder durch Tabulatoren noch durch Leerzeichen eindeutig "
+                                    "getrennt: \"%1\" vor dem ersten Tabulator wäre an den Tabulatoren eine "
+                                    "Punktnummer, an den Leerzeichen zwei Felder.")
+                         .arg(GetToken(line, 1, kTab));
+        return false;
+    }
+  }
   CollapseBlanks(line);
   if (!line.contains(u'\t')) BlanksToTabs(line);
+  return true;
 }
 
 // A field wholly enclosed in double quotes (as GIS tools quote text that
@@ -361,21 +390,26 @@ bool ReadNumberFields(QString& line, int first, int last, QString* refusal) {
 }
 
 // Geograf lines take numbers with the decimal point alone.
-void NormaliseGeograf(QString& line) {
-  BlankSeparatedFields(line);
+LineDecision NormaliseGeograf(QString& line, QString* refusal) {
+  constexpr int kGeografFields = 5;  // point, code, easting, northing, height
+  if (!BlankSeparatedFields(line, kGeografFields, refusal)) return LineDecision::Refuse;
   UnquoteFields(line);
   EnDashesAsMinus(line);
+  return LineDecision::Use;
 }
 
-// Are the fields of a csv line's first line column names? Its coordinate
-// fields hold no numbers (the hemisphere letters of an angle go first, as
-// the geographic import removes them: N52.5 and E13.25 are numbers); where
-// heights alone are read, its height holds none.
+// Are the fields of a csv file's first line column names? None of its
+// coordinate fields (latitude and longitude of a line of point, latitude and
+// longitude; else easting, northing and height) holds a number (the
+// hemisphere letters of an angle go first, as the geographic import removes
+// them: N52.5 and E13.25 are numbers). A first line with a number there is a
+// point line, read or refused as any other, whatever its other fields hold.
 bool NamesColumns(const QString& line, const ImportLineState& state) {
   const int offset = state.customCoords ? 1 : 0;
-  if (state.heightsOnly) return !StartsWithNumber(GetToken(line, 5 + offset, kTab));
-  return !StartsWithNumber(WithoutHemisphereLetters(GetToken(line, 3 + offset, kTab))) &&
-         !StartsWithNumber(WithoutHemisphereLetters(GetToken(line, 4 + offset, kTab)));
+  const int first = FirstNumberField(QStringView(line)) + offset;
+  for (int field = first; field <= 5 + offset; ++field)
+    if (StartsWithNumber(WithoutHemisphereLetters(GetToken(line, field, kTab)))) return false;
+  return true;
 }
 
 LineDecision NormaliseCsv(QString& line, ImportLineState& state, QString* refusal) {
@@ -396,11 +430,13 @@ LineDecision NormaliseCsv(QString& line, ImportLineState& state, QString* refusa
   return ReadNumberFields(line, FirstNumberField(line), 5, refusal) ? LineDecision::Use : LineDecision::Refuse;
 }
 
-void NormalisePblhTab(QString& line) {
-  BlankSeparatedFields(line);
+LineDecision NormalisePblhTab(QString& line, QString* refusal) {
+  constexpr int kPblhFields = 4;  // point, latitude, longitude, height
+  if (!BlankSeparatedFields(line, kPblhFields, refusal)) return LineDecision::Refuse;
   UnquoteFields(line);
   line = GetToken(line, 1, kTab) + kTab + line;
   EnDashesAsMinus(line, 3);
+  return LineDecision::Use;
 }
 
 LineDecision NormaliseVesselA(QString& line, QString* refusal) {
@@ -520,13 +556,11 @@ LineDecision NormaliseImportLine(QString& line, int filterIndex, ImportLineState
     case 2:
     case 3:
     case 4:
-      NormaliseGeograf(line);
-      return LineDecision::Use;
+      return NormaliseGeograf(line, refusal);
     case 5:
       return NormaliseCsv(line, state, refusal);
     case 6:
-      NormalisePblhTab(line);
-      return LineDecision::Use;
+      return NormalisePblhTab(line, refusal);
     case kFilterVesselA:
       return NormaliseVesselA(line, refusal);
     case kFilterVesselB:

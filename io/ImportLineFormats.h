@@ -20,9 +20,6 @@ struct ImportLineState {
   bool customCoords = false;  // a line held "custom_coords"
   bool csvLineSeen = false;   // the first csv line (perhaps its column names) is past
   QChar csvSeparator;         // named by a spreadsheet's first line "sep=;"; null: each line's own
-  // Only point numbers and heights are read (the heights merge): a first
-  // csv line names columns when it holds no height.
-  bool heightsOnly = false;
   // Second vessel format: data lines accepted so far, and what its first
   // data line and the file name fixed.
   int vesselLines = 0;
@@ -89,9 +86,13 @@ QString LineForMessage(const QString& line);
 // else at ";" when it holds one, else at ","; a field that begins and ends
 // with a double quote is one field whatever it holds (a doubled quote inside
 // is one quote, a TAB a blank); a line whose field opens a quote it never
-// closes is refused. In the blank-separated formats a TAB is one more
-// separator unless TABs separate the line's fields, and in every format a
-// field wholly enclosed in double quotes is its text. In the coordinate
+// closes is refused. A line of a blank-separated format that holds a TAB is
+// split at its TABs alone, blanks staying inside its fields, unless it has
+// too few fields there, which makes it blank-separated with the TAB one more
+// separator; one whose first field holds a blank and that has more than the
+// fewest but not all of the format's fields at its TABs is refused (its
+// point number would be one field at the TABs, two at the blanks). In every
+// format a field wholly enclosed in double quotes is its text. In the coordinate
 // fields of the Geograf, csv, PBLH TAB and first vessel lines an en dash in
 // front of a number is its minus sign. In those of a csv or first-vessel
 // line a decimal comma becomes the decimal point; where one of them holds a

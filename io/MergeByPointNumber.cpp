@@ -246,9 +246,6 @@ bool FormOrvenil::LoadMergeFile(bool appending) {
     throw OrvenilError(kErrFileNotFound, QStringLiteral("Datei '%1' nicht gefunden.").arg(s.ImportDatei));
   const int filterIndex = CommonDialog1.FilterIndex;
   ImportLineState lineState;
-  // Overwriting heights needs only point numbers and heights: a first line
-  // with a height is a point whatever its position fields hold.
-  lineState.heightsOnly = !appending;
   QString line;
   for (int k = 1; ReadMergeLine(reader, line, s.ImportDatei, k); ++k) {
     s.AktuelleZeile = line;

@@ -19,6 +19,7 @@
 #include "platform/ui/VbFrame.h"
 #include "platform/ui/VbTabStrip.h"
 #include "platform/ui/VbToolBar.h"
+#include "shell/CommandLineFiles.h"
 #include "shell/WindowLayout.h"
 
 namespace orv {
@@ -30,7 +31,13 @@ QString CleanCommandLine(const QString& commandLine) {
 }
 
 FormOrvenil::FormOrvenil(const FormOrvenilFolders& folders, const QString& commandLine, QWidget* parent)
-    : QMainWindow(parent), folders_(folders), commandLine_(CleanCommandLine(commandLine)) {
+    : FormOrvenil(folders, QStringList{commandLine}, parent) {}
+
+FormOrvenil::FormOrvenil(const FormOrvenilFolders& folders, const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), folders_(folders) {
+  const CommandLineFiles files = ReadCommandLine(arguments);
+  commandLine_ = files.first;
+  commandLineOthers_ = files.others;
   Form_Initialize();
   setupControls(this);
   connectHandlers();

@@ -68,6 +68,9 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
  public:
   FormOrvenil(const FormOrvenilFolders& folders, const QString& commandLine,
               QWidget* parent = nullptr);
+  // arguments: the program's arguments, each one path (CommandLineFiles.h).
+  FormOrvenil(const FormOrvenilFolders& folders, const QStringList& arguments,
+              QWidget* parent = nullptr);
   ~FormOrvenil() override;
 
   // Public operations.
@@ -226,7 +229,7 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
   void RequestClose();
 
   const FormOrvenilFolders& folders() const { return folders_; }
-  // The command line after cleaning (empty when none was given).
+  // The file of the command line to import (empty when none was given).
   const QString& commandLineFile() const { return commandLine_; }
 
  protected:
@@ -343,6 +346,7 @@ class FormOrvenil : public QMainWindow, public FormOrvenilControls {
 
   FormOrvenilFolders folders_;
   QString commandLine_;
+  QStringList commandLineOthers_;  // further files of the command line, not imported
   TemporaryFolderLock tempLock_;
   QSet<int> unreadableGridFiles_;  // SystemTable values
   QSet<int> editedTables_;         // SystemTable values with unsaved edits

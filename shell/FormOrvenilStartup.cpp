@@ -1,6 +1,7 @@
 // Start-up and shutdown of the main window.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "foundation/DialogService.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/VbStatusBar.h"
 #include "platform/ui/VbTabStrip.h"
 #include "platform/ui/VbToolBar.h"
+#include "shell/CommandLineFiles.h"
 #include "shell/CoordinateDatabase.h"
 #include "shell/EarlierVersionFolder.h"
 #include "shell/FormOrvenil.h"
@@ -106,6 +108,13 @@ void FormOrvenil::SetUpStatusBar() {
 
 void FormOrvenil::TimerAllg_Timer() {
   TimerAllg->stop();
+  // Only the first file is imported, and only a file that exists is handed
+  // to the open dialog: a name whose folder is gone would be looked for in
+  // another folder.
+  const bool exists = QFileInfo::exists(commandLine_);
+  if (const QString notice = CommandLineNotice({commandLine_, commandLineOthers_}, exists); !notice.isEmpty())
+    Dialogs().messageBox(notice, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Orvenil"));
+  if (!exists) return;
   CommonDialog1.FileName = State().StandardVerzeichnis + commandLine_;
   SkipFailingStep("Datei der Befehlszeile öffnen", [&] { Coolbar2_ButtonClick(kKeyDbOeffnen); });
 }

@@ -194,7 +194,9 @@ FileDialogResult QtDialogService::fileDialog(const FileDialogRequest& request, b
       if (dir.isEmpty()) dir = info.absolutePath();
     }
     if (!dir.isEmpty()) dialog.setDirectory(dir);
-    dialog.selectFile(info.fileName());
+    // A file to open is offered only in its own folder: where that is gone,
+    // the dialog shows another folder, which may hold a file of that name.
+    if (save || dir.isEmpty() || QFileInfo(dir).isDir()) dialog.selectFile(info.fileName());
   } else if (!dir.isEmpty()) {
     dialog.setDirectory(dir);
   }

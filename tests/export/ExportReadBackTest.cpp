@@ -165,3 +165,45 @@ TEST_F(ReadBackTest, CsvOnADecimalCommaDesktopReadsBack) {
   }
   EXPECT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
 }
+
+// A value the import would read as another one (quotes around the whole
+// value, "custom_coords", which makes it skip the line) is left out and
+// named; the csv quotes a quote and reads it back.
+TEST_F(ReadBackTest, AValueTheImportReadsOtherwiseIsLeftOut) {
+  startWithTables(false);
+  const QString jobFile = writeFile("job.csv", {"\"\"\"7\"\"\";\"\"\"Baum\"\"\";32512345.678;5712345.678;100",
+                                                "P2;K2;32512400.000;5712400.000;2.5",
+                                                "P3;K;32512500.000;5712500.000;3.5"});
+  const QString quoted = "Punkt \"7\": \"\"7\"\"", custom = "Punkt P2: \"custom_coords\"";
+  struct Case {
+    int filter;
+    QString file;
+    int importFilter;
+    QStringList leftOut;
+  } cases[] = {
+      {1, "ascii.pkt", 1, {quoted, custom}},
+      {2, "tab.pkt", 1, {quoted, custom}},
+      {4, "excel.csv", 5, {custom}},
+      {8, "geograf.in", 2, {quoted, custom}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    runImport(jobFile, 5, Etrs89());
+    orv::State().KooDb.execute("UPDATE Daten SET C = 'custom_coords' WHERE trim(Punkt) = 'P2'");
+    const auto job = ByPoint(rows());
+    ASSERT_EQ(job.size(), 3);
+    ASSERT_EQ(job["\"7\""]["C"], "\"Baum\"");
+    orv::State().SpeichernSpaltenNr = "1,2,3,4,5";
+    orv::State().ExportVorlage.clear();
+    const QString path = root.path() + "/" + c.file;
+    dialogs->expectSaveFile(path, c.filter);
+    dialogs->expectMessage(c.leftOut.join("\n"));
+    form->ExportCoordinateTable();
+    runImport(path, c.importFilter, Etrs89());
+    const auto back = ByPoint(rows());
+    QStringList points = back.keys();
+    EXPECT_EQ(points, c.leftOut.size() == 1 ? QStringList({"\"7\"", "P3"}) : QStringList{"P3"});
+    for (auto it = back.begin(); it != back.end(); ++it) EXPECT_EQ(it.value()["C"], job[it.key()]["C"]);
+  }
+  EXPECT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
+}

@@ -12,6 +12,7 @@
 //   zone | side | zone as listed                       menu | toolbar menu key
 //   export | file | filter | columns | preset           ntv2row | row
 //   exportdialog | file ("-": no save dialog follows) | filter | position preset | height choice | with undulation
+//   commandline | argument | ...   (the window started anew with these arguments, <ORDNER> the corpus's root)
 //   msg | text | Ok/Yes/No/Cancel   input | prompt | answer   inputcancel | prompt
 //   open | file | filter   opencancel   save | file | filter   savecancel
 #include <sqlite3.h>
@@ -261,6 +262,13 @@ class GoldenOutputs : public ImportTest {
       w.ExportCoordinateTable();
     } else if (k == "exportdialog") {
       w.cmdAuswahlExport_Click();
+    } else if (k == "commandline") {
+      QStringList arguments = f.mid(1);
+      for (QString& a : arguments) a.replace("<ORDNER>", root.path());
+      form.reset();
+      form = std::make_unique<orv::FormOrvenil>(folders, arguments);
+      form->Form_Load();
+      form->TimerAllg_Timer();
     } else {
       failures << "unknown step " + f.join(" | ");
     }

@@ -100,6 +100,11 @@ TEST_F(ImportTest, MergesStoreOnlyWhatTheImportReads) {
       {1, true, {"3 K 4512500.0 5712500.0 100", "4 K 4512600.0 0 100"}, "hoehen.txt', Zeile 2: Format: [P C X Y H]"},
       {1, false, {"1 K 4512345.678 5712345.678 hoch"}, "hoehen.txt', Zeile 1: Format: [P C X Y H]"},
       {5, true, {"Punkt;Code;Rechts;Hoch;Höhe", "3;K;4512500,0;5712500,0;130,5", ";;;;"}, "1 Datensätze angefügt!"},
+      // A first line with a position is a point, whatever its height holds.
+      {5, false, {"1;K;4512345.678;5712345.678;n.b.", "1;K;4512345.678;5712345.678;130.5"}, "hoehen.txt', Zeile 1: Format"},
+      {5, false, {"1;K;4512345.678;5712345.678;", "1;K;4512345.678;5712345.678;130.5"}, "hoehen.txt', Zeile 1: Format"},
+      {5, false, {"1;K;4512345.678;5712345.678;Fehler", "1;K;4512345.678;5712345.678;130.5"}, "hoehen.txt', Zeile 1: Format"},
+      {5, true, {"3;K;4512500.0;5712500.0;n.b.", "4;K;4512600.0;5712600.0;130.5"}, "hoehen.txt', Zeile 1: Format"},
       {1, false, {"1 K 4512345.678 5712345.678 130.5", QString(2000000, 'x')},
        "hoehen.txt', Zeile 2: Die Zeile ist länger als 1 MB"},
   };

@@ -191,6 +191,7 @@ TEST(ImportLineFormats, AngleSignsAndSeparators) {
 // ".VORSEL" file with the second vessel format's filter.
 TEST_F(ImportTest, CommandLineFileOpensTheImportDialog) {
   putAllTables();
+  writeFile("F_2023-05-01_12.00.00_Track1.VORSEL", {});
   start("\"" + root.path() + "/F_2023-05-01_12.00.00_Track1.VORSEL\"");
   dialogs->clearRecords();
   dialogs->expectOpenFileCancel();

@@ -117,3 +117,18 @@ TEST_F(SpreadsheetTextTest, QuotedCellsAndStrayTabs) {
        {1, kGaussKrueger, {"1001 GS 4590123.456\t5821234.567 312.5"}, gs1001},
        {1, kGaussKrueger, {"1001 GS 4590123.456 5821234.567 312.5\t"}, gs1001}});
 }
+
+// A spreadsheet's TAB line keeps a point number "P 1" whole, in the import
+// and in the heights merge; a line that is neither TAB- nor blank-separated
+// by its own evidence is refused by its line.
+TEST_F(SpreadsheetTextTest, ATabLineNeverSplitsAPointNumber) {
+  const QString at = root.path() + "/tabelle.csv', Zeile ";
+  const Choose heightsOnly = [](orv::FormOrvenilSystemAuswahl& d) { d.Sonderfunktion->select(1); };
+  const QString p1 = "P 1\t\t4512345.678\t5712345.678\t555";
+  run({{1, kGaussKrueger, {p1, "P 2\t\t4512400\t5712400\t9", "12 A\t\t4512500\t5712500\t7"}, {{"Punkt", "P 1"}, {"C", ""}, {"sZe", "555.0000"}}, {}, 3},
+       {6, Geographic(1), {"P 1\t52.5\t13.4\t100"}, {{"Punkt", "P 1"}, {"C", "P 1"}}},
+       {1, kGaussKrueger, {"P K 4512345.678 5712345.678 100"}, {{"Punkt", "P"}}},
+       {1, heightsOnly, {p1}, {{"Punkt", "P"}, {"sZe", "100.0000"}}, "Es wurden 0 Höhen überschrieben!"},
+       {1, heightsOnly, {"P K\t4512345.678\t5712345.678\t555"}, {{"sZe", "100.0000"}}, at + "1: Die Zeile ist weder"},
+       {1, kGaussKrueger, {"P K\t4512345.678\t5712345.678\t555"}, {{"Punkt", "P"}}, at + "1:"}});
+}

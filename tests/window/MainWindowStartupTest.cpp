@@ -250,8 +250,11 @@ TEST_F(MainWindowTest, TextFileWithLfLineEndsLoadsRowByRow) {
 
 TEST_F(MainWindowTest, CommandLineTimerHandsTheFileNameOn) {
   putAllTables();
-  FormOrvenil& f = start("\"/Daten/Messung 1/Punkte.TXT\"");
-  EXPECT_EQ(f.commandLineFile(), "/Daten/Messung 1/Punkte.TXT");
+  const QString file = root.path() + "/Messung 1/Punkte.TXT";
+  ASSERT_TRUE(QDir().mkpath(root.path() + "/Messung 1"));
+  QFile(file).open(QIODevice::WriteOnly);
+  FormOrvenil& f = start("\"" + file + "\"");
+  EXPECT_EQ(f.commandLineFile(), file);
   EXPECT_TRUE(f.TimerAllg->isActive());
   EXPECT_EQ(f.TimerAllg->interval(), 500);
   // Its first tick stops it and starts the import with that name, case kept.
@@ -259,8 +262,44 @@ TEST_F(MainWindowTest, CommandLineTimerHandsTheFileNameOn) {
   f.TimerAllg_Timer();
   EXPECT_FALSE(f.TimerAllg->isActive());
   ASSERT_EQ(dialogs->fileRequests().size(), 1);
-  EXPECT_EQ(dialogs->fileRequests()[0].fileName, "/Daten/Messung 1/Punkte.TXT");
+  EXPECT_EQ(dialogs->fileRequests()[0].fileName, file);
   EXPECT_TRUE(dialogs->allDone());
+}
+
+// Each argument is one path: the first file is imported, the others are
+// named; a file that is not there is named and no dialog looks for it in
+// another folder; a launcher's file:// URL is the file it names.
+TEST_F(MainWindowTest, CommandLineImportsTheFileItNames) {
+  putAllTables();
+  ASSERT_TRUE(QDir().mkpath(root.path() + "/data"));
+  for (const QString name : {"data/a.txt", "data/b.txt", "b.txt", "Punkte Übung.TXT"})
+    QFile(root.path() + "/" + name).open(QIODevice::WriteOnly);
+  const QString startFolder = QDir::currentPath();
+  QDir::setCurrent(root.path());
+  struct Case {
+    QStringList arguments;
+    QString message;  // "" for none
+    QString opened;   // the file the open dialog is given; "" for no dialog
+  } cases[] = {
+      {{"data/a.txt", "data/b.txt"}, "Nicht eingelesen:   \n'" + root.path() + "/data/b.txt'", root.path() + "/data/a.txt"},
+      {{"Archiv 2019/b.txt"}, "Die Datei '" + root.path() + "/Archiv 2019/b.txt' gibt es nicht!", ""},
+      {{"file://" + root.path() + "/Punkte%20%C3%9Cbung.TXT"}, "", root.path() + "/Punkte Übung.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(" ").toStdString());
+    form.reset();
+    form = std::make_unique<FormOrvenil>(folders, c.arguments);
+    form->Form_Load();
+    dialogs->clearRecords();
+    if (!c.message.isEmpty()) dialogs->expectMessage(c.message);
+    if (!c.opened.isEmpty()) dialogs->expectOpenFileCancel();
+    form->TimerAllg_Timer();
+    EXPECT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
+    QStringList opened;
+    for (const auto& request : dialogs->fileRequests()) opened << request.fileName;
+    EXPECT_EQ(opened, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
+  }
+  QDir::setCurrent(startFolder);
 }
 
 TEST_F(MainWindowTest, CommandLineOfOnlyQuotesLeavesTheTimerOff) {
