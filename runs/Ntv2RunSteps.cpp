@@ -279,7 +279,7 @@ void Ntv2RunSteps::addZoneTexts(DatenRunRow& row, const RowZone* zone, const QSt
   note.longitudeEmpty = lonText.isEmpty();
   note.own = OwnZone(*side_, lonText);
   note.used = zone ? *zone : ZoneGuess(*side_, note.own, order_->decidedMeridian());
-  note.hint = AddZoneTexts(*side_, radB, radL, easting, note.used, row.out);
+  note.hint = AddZoneTexts(*side_, radB, radL, note.used, row.out);
   PutZoneNote(row, note);
 }
 

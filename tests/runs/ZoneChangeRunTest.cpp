@@ -12,6 +12,7 @@
 #include "platform/ui/VbCheckBox.h"
 #include "platform/ui/VbStatusBar.h"
 #include "runs/RunFixture.h"
+#include "runs/RunFrame.h"
 
 using namespace orv;
 
@@ -367,5 +368,39 @@ TEST_F(ZoneChangeRunTest, TargetSideProjectsInTheSystemOfItsRun) {
       for (auto it = expected[i].begin(); it != expected[i].end(); ++it)
         EXPECT_EQ(after[i][it.key()].toStdString(), it.value().toStdString())
             << i << " " << it.key().toStdString();
+  }
+}
+
+// After a seven-parameter run every target-side zone change computes every
+// row that has its target latitude and longitude, also one an earlier zone
+// left empty, and its message counts every row it leaves empty.
+TEST_F(ZoneChangeRunTest, EveryTargetZoneChangeComputesEveryTransformedRow) {
+  FormOrvenil& f = startJob(0, {GeocentricRow(3.0), GeocentricRow(12.0), GeocentricRow(20.0)});
+  chooseSet(f, 0, 0);  // into GK42/83
+  dialogs->setAcceptOkMessages(true);
+  f.cmdTrafoStart_Click();
+  f.FormVisible(true);
+  f.BtZoneZiel->click();
+  // The first digit of each row's easting ("" for none), and the rows left empty.
+  const struct {
+    const char* zone;
+    QStringList digits;
+    int empty;
+  } cases[] = {
+      {"12/45", {"", "4", ""}, 2},
+      {"06/25", {"2", "2", ""}, 1},
+      {"12/45", {"", "4", ""}, 2},
+      {"21/75", {"", "", "7"}, 2},
+      {"06/25", {"2", "2", ""}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    f.zielZone->SetText(c.zone);
+    dialogs->clearRecords();
+    f.cmdZoneÄndern_Click();
+    QStringList digits;
+    for (const Row& row : rowsOfDaten()) digits << row["sYeZiel"].left(1);
+    EXPECT_EQ(digits, c.digits);
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{BeyondZoneText(c.empty)});
   }
 }
