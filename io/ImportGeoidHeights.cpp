@@ -35,10 +35,12 @@ GeoidHeights ApplyUndulation(std::optional<double> undulation, const QString& sH
 std::optional<std::array<QString, 3>> GeocentricAtHeight(const QString& radB, const QString& radL,
                                                          const QString& sHg, double a, double e) {
   double B = 0, L = 0, h = 0;
-  if (!ReadFiniteNumber(radB, B) || !ReadFiniteNumber(radL, L) || !ReadFiniteNumber(sHg, h)) return std::nullopt;
+  if (!ReadFiniteNumber(radB, B) || !ReadFiniteNumber(radL, L) || !ReadFiniteNumber(sHg, h))
+    return std::nullopt;
   const GeocentricPoint p = EllToGeoZent(RoundTo15Digits(B), RoundTo15Digits(L), h, a, e);
   const QString fixed5 = QStringLiteral("0.00000");
-  return std::array<QString, 3>{FormatNumber(p.X, fixed5), FormatNumber(p.Y, fixed5), FormatNumber(p.Z, fixed5)};
+  return std::array<QString, 3>{FormatNumber(p.X, fixed5), FormatNumber(p.Y, fixed5),
+                                FormatNumber(p.Z, fixed5)};
 }
 
 }  // namespace orv

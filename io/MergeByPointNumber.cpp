@@ -179,8 +179,8 @@ void WriteMergedHeight(const MergeRows& rows, RowUpdate& update, const ImportSta
   if (withUndulation) {
     row.put(kSHg, FormatNumber(height + (oldHg - oldZe), QStringLiteral("0.0000")));
     // The geocentric start values are those of the ellipsoidal height.
-    if (const auto xyz = GeocentricAtHeight(rows.text(kRadBg), rows.text(kRadLg), row.at(kSHg), sys.ellipsoid.a,
-                                            sys.ellipsoid.e)) {
+    if (const auto xyz = GeocentricAtHeight(rows.text(kRadBg), rows.text(kRadLg), row.at(kSHg),
+                                            sys.ellipsoid.a, sys.ellipsoid.e)) {
       row.put(kSXz, (*xyz)[0]);
       row.put(kSYz, (*xyz)[1]);
       row.put(kSZz, (*xyz)[2]);

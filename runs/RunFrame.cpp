@@ -35,11 +35,13 @@ bool SetEllipsoidsKnown(const FormOrvenil& window, const DataGrid* sets, int set
     QStringList known;
     for (int r = 1; r <= systems->RowCount(); ++r)
       known << QLatin1Char('"') + systems->CellText(r, nameKey) + QLatin1Char('"');
-    const QString set = sets == window.GridNTv2Sys ? QStringLiteral("NTv2-Trafosatz \"") : QStringLiteral("Parametersatz \"");
+    const QString set =
+        sets == window.GridNTv2Sys ? QStringLiteral("NTv2-Trafosatz \"") : QStringLiteral("Parametersatz \"");
     Dialogs().messageBox(QStringLiteral("Koordinatensystem ") + s.side +
                              QStringLiteral(" mit den angegebenen Kriterien nicht gefunden!\n") + set +
-                             sets->CellText(setRow, QStringLiteral("Name")) + QStringLiteral("\", ") + s.column +
-                             QStringLiteral(" \"") + name + QStringLiteral("\" ist unbekannt.\nBekannt sind: ") +
+                             sets->CellText(setRow, QStringLiteral("Name")) + QStringLiteral("\", ") +
+                             s.column + QStringLiteral(" \"") + name +
+                             QStringLiteral("\" ist unbekannt.\nBekannt sind: ") +
                              known.join(QStringLiteral(", ")),
                          MsgButtons::Ok, MsgIcon::None, kProgramTitle);
     return false;

@@ -49,8 +49,8 @@ void AddFehlerZoneTexts(RowTexts& out) {
   out.add(QStringLiteral("Fehler"));
 }
 
-ZoneHint AddZoneTexts(const ZoneChangeSide& side, const QString& radB, const QString& radL, const RowZone& zone,
-                      RowTexts& out) {
+ZoneHint AddZoneTexts(const ZoneChangeSide& side, const QString& radB, const QString& radL,
+                      const RowZone& zone, RowTexts& out) {
   out.add(NumberText(zone.meridian));
   out.add(NumberText(zone.falseEasting));
   // A row never transformed holds no target latitude and longitude. Every

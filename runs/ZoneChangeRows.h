@@ -65,8 +65,8 @@ enum class ZoneHint { kNone = 0, kNegative = 1, kBeyondZone = 2 };
 // latitude radB and longitude radL (radians as text); a row without them
 // gets empty easting and northing. Returns the hint when both projected
 // texts were left empty of a row that has them.
-ZoneHint AddZoneTexts(const ZoneChangeSide& side, const QString& radB, const QString& radL, const RowZone& zone,
-                      RowTexts& out);
+ZoneHint AddZoneTexts(const ZoneChangeSide& side, const QString& radB, const QString& radL,
+                      const RowZone& zone, RowTexts& out);
 
 // The zone of each row in row order, on the window thread.
 class ZoneSequence {

@@ -533,8 +533,8 @@ TEST_F(ImportTest, ApproximateHeightThatIsNoNumberKeepsTheDialogOpen) {
 
 TEST(ImportGeoidHeights, OnlyTheFirstFittingRuleApplies) {
   const auto h = [](std::optional<double> N, const char* hg, const char* ze, bool geographic = false) {
-    return orv::ApplyUndulation(N, hg, ze,
-                                geographic ? orv::StartHeightSource::Geographic : orv::StartHeightSource::Projected);
+    return orv::ApplyUndulation(
+        N, hg, ze, geographic ? orv::StartHeightSource::Geographic : orv::StartHeightSource::Projected);
   };
   orv::GeoidHeights r = h(47.1234, "100.0000", "100.0000");
   EXPECT_EQ(r.undulation, "47.1234");

@@ -6,11 +6,11 @@
 #include "foundation/NumberText.h"
 #include "foundation/TypedNumber.h"
 #include "geodesy/AngleFormats.h"
+#include "ntv2/Ntv2GridFiles.h"
 #include "platform/ui/VbFrame.h"
 #include "platform/ui/VbStatusBar.h"
 #include "platform/ui/VbTextBox.h"
 #include "platform/ui/VbToolBar.h"
-#include "ntv2/Ntv2GridFiles.h"
 #include "runs/RunFixture.h"
 
 using namespace orv;
@@ -134,12 +134,12 @@ TEST_F(SevenParameterRunTest, BadSetsStopBeforeAnyRowChanges) {
 // for the start side (A) and the target side (B) of either direction, in
 // parameter and NTv2 sets alike.
 TEST_F(SevenParameterRunTest, UnknownEllipsoidNamesAreNamedWithTheKnownOnes) {
-  const Row point{{"sXz", "3934386.8"}, {"sYz", "881289.7"}, {"sZz", "4925822.4"}, {"sZe", "100.0000"},
+  const Row point{{"sXz", "3934386.8"}, {"sYz", "881289.7"}, {"sZz", "4925822.4"},   {"sZe", "100.0000"},
                   {"BgDez", "50"},      {"LgDez", "12"},     {"BgDezSek", "180000"}, {"LgDezSek", "43200"}};
   FormOrvenil& f = startJob(0, {point});
   test::WriteBytes(dbFile("BETA2007.gsa"),
-                   test::GsaText({178200, 181800, -45000, -41400, 1800, 1800, [](double, double) { return 0.0; },
-                                  [](double, double) { return 0.0; }})
+                   test::GsaText({178200, 181800, -45000, -41400, 1800, 1800,
+                                  [](double, double) { return 0.0; }, [](double, double) { return 0.0; }})
                        .toLatin1());
   const struct {
     int type;  // 1 seven parameters, 2 NTv2
@@ -159,11 +159,12 @@ TEST_F(SevenParameterRunTest, UnknownEllipsoidNamesAreNamedWithTheKnownOnes) {
     f.AuswahlTrafoTyp->select(c.type);
     f.AuswahlTrafoRichtung->select(c.direction);
     f.ComboTrafoPara->SetListIndex(0);
-    dialogs->expectMessage(QString("Koordinatensystem %1 mit den angegebenen Kriterien nicht gefunden!\n%2 \"%3\", "
-                                   "%4 \"%5\" ist unbekannt.\nBekannt sind: \"GRS1980\", \"Krassowski\", "
-                                   "\"Bessel\", \"WGS1984\"")
-                               .arg(c.side, c.type == 1 ? "Parametersatz" : "NTv2-Trafosatz",
-                                    sets->CellText(1, "Name"), c.column, c.name));
+    dialogs->expectMessage(
+        QString("Koordinatensystem %1 mit den angegebenen Kriterien nicht gefunden!\n%2 \"%3\", "
+                "%4 \"%5\" ist unbekannt.\nBekannt sind: \"GRS1980\", \"Krassowski\", "
+                "\"Bessel\", \"WGS1984\"")
+            .arg(c.side, c.type == 1 ? "Parametersatz" : "NTv2-Trafosatz", sets->CellText(1, "Name"),
+                 c.column, c.name));
     dialogs->expectMessage("Systemparameter fehlen! Abbruch!");
     f.cmdTrafoStart_Click();
     EXPECT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("\n").toStdString();

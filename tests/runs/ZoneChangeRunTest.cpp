@@ -387,11 +387,8 @@ TEST_F(ZoneChangeRunTest, EveryTargetZoneChangeComputesEveryTransformedRow) {
     QStringList digits;
     int empty;
   } cases[] = {
-      {"12/45", {"", "4", ""}, 2},
-      {"06/25", {"2", "2", ""}, 1},
-      {"12/45", {"", "4", ""}, 2},
-      {"21/75", {"", "", "7"}, 2},
-      {"06/25", {"2", "2", ""}, 1},
+      {"12/45", {"", "4", ""}, 2}, {"06/25", {"2", "2", ""}, 1}, {"12/45", {"", "4", ""}, 2},
+      {"21/75", {"", "", "7"}, 2}, {"06/25", {"2", "2", ""}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.zone);
