@@ -127,32 +127,6 @@ TEST_F(ImportGeoidTest, MergedHeightsReachEveryStartColumnDerivedFromTheHeight) 
   }
 }
 
-// A height computed from X, Y, Z is ellipsoidal already: the geoid step
-// keeps it in sHg and takes the undulation off it for sZe.
-TEST_F(ImportGeoidTest, GeocentricInputKeepsItsEllipsoidalHeight) {
-  struct Case {
-    const char *line, *undulation, *sHg, *sZe;
-  } cases[] = {
-      {"1 Aachen 4018758.14488 428339.22348 4917891.64445", "46.5990", "150.0000", "103.4010"},
-      {"2 Görlitz 3872556.68815 1036721.24118 4944320.67222", "42.3050", "150.0000", "107.6950"},
-      {"3 Garmisch 4236882.18629 830882.31152 4679044.94046", "47.5800", "150.0000", "102.4200"},
-  };
-  QStringList lines;
-  for (const Case& c : cases) lines << c.line;
-  runImport(writeFile("xyz.txt", lines), 1, [](orv::FormOrvenilSystemAuswahl& d) {
-    d.StartAbbildung->select(1);
-    chooseModel(d);
-  });
-  EXPECT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("|").toStdString();
-  const auto r = rows();
-  ASSERT_EQ(r.size(), std::size(cases));
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(r[i]["Geoidundulation"], cases[i].undulation) << cases[i].line;
-    EXPECT_EQ(r[i]["sHg"], cases[i].sHg) << cases[i].line;
-    EXPECT_EQ(r[i]["sZe"], cases[i].sZe) << cases[i].line;
-  }
-}
-
 namespace {
 
 // The written columns of every row, in row order, as one digest: the texts

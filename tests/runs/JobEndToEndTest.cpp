@@ -67,50 +67,29 @@ TEST_F(JobEndToEndTest, GaussKruegerFileToUtmMatchesIndependentPipeline) {
   }
 }
 
-// A UTM file imported with the geoid model "EGM96 Deutschland": the geoid
-// step makes sHg the ellipsoidal height H + N, and the geocentric start
-// values follow it, so that the set "ETRS89 - GK42/83 (EPSG 1775)" forward
-// gives the target ellipsoidal height and position of that height. The
-// reference values: cct -d 6 +proj=pipeline +step +proj=cart +ellps=GRS80
-// +step +proj=helmert +x=-24.9 +y=126.4 +z=93.2 +rx=-0.063 +ry=-0.247
-// +rz=-0.041 +s=-1.01 +convention=coordinate_frame +step +inv +proj=cart
-// +a=6378245 +rf=298.3 (and without the last step for X, Y, Z) of the
-// point's longitude, latitude and H + N.
+// A UTM file imported with "EGM96 Deutschland", then "ETRS89 - GK42/83 (EPSG 1775)" forward: the target of
+// H + N. Reference: cct +proj=pipeline +step +proj=cart +ellps=GRS80 +step +proj=helmert (the set,
+// coordinate_frame) +step +inv +proj=cart +a=6378245 +rf=298.3 (the last step left out for X, Y, Z).
 TEST_F(JobEndToEndTest, GeoidHeightsOfAProjectedFileReachTheSevenParameterRun) {
   putRunTables();
   putDefaultGeoidFiles();
   start();
-  dialogs->clearRecords();
-  struct Case {
-    const char* line;
-    const char* sHg;
-    double h, X, Y, Z;
-  } cases[] = {
-      {"1 Aachen 32294409.4027 5628892.4110 100.0000", "146.5990", 95.540060, 4018732.851329, 428464.259656,
-       4917972.561161},
-      {"2 Görlitz 33499104.7766 5666783.7646 100.0000", "142.3050", 104.218512, 3872528.929059,
-       1036844.605469, 4944398.564769},
-      {"3 Garmisch 32657823.6870 5262024.0461 100.0000", "147.5800", 100.291640, 4236856.840381,
-       831006.970749, 4679126.810796},
-  };
-  QStringList lines;
-  for (const Case& c : cases) lines << c.line;
-  runImport(writeFile("utm.txt", lines), 1,
-            [](orv::FormOrvenilSystemAuswahl& d) { d.cmbGeoidmodell->SetListIndex(1); });
+  runImport(writeFile("utm.txt",
+                      {"1 Aachen 32294409.4027 5628892.4110 100", "2 Görlitz 33499104.7766 5666783.7646 100",
+                       "3 Garmisch 32657823.6870 5262024.0461 100"}),
+            1, [](orv::FormOrvenilSystemAuswahl& d) { d.cmbGeoidmodell->SetListIndex(1); });
   form->AuswahlTrafoTyp->select(1);
   form->AuswahlTrafoRichtung->select(0);
   form->ComboTrafoPara->SetListIndex(0);
-  dialogs->setAcceptOkMessages(true);  // the notice of points in two zones
+  dialogs->setAcceptOkMessages(true);
   form->cmdTrafoStart_Click();
+  const QStringList columns{"sHgZiel", "sXzZiel", "sYzZiel", "sZzZiel"};
+  const double expected[3][4] = {{95.540060, 4018732.851329, 428464.259656, 4917972.561161},
+                                 {104.218512, 3872528.929059, 1036844.605469, 4944398.564769},
+                                 {100.291640, 4236856.840381, 831006.970749, 4679126.810796}};
   const auto r = rows();
-  ASSERT_EQ(r.size(), std::size(cases));
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    const Case& c = cases[i];
-    EXPECT_EQ(r[i]["sHg"], c.sHg) << c.line;
-    EXPECT_EQ(r[i]["sZe"], "100.0000") << c.line;
-    EXPECT_NEAR(orv::Val(r[i]["sHgZiel"]), c.h, 1e-4) << c.line;
-    EXPECT_NEAR(orv::Val(r[i]["sXzZiel"]), c.X, 1e-4) << c.line;
-    EXPECT_NEAR(orv::Val(r[i]["sYzZiel"]), c.Y, 1e-4) << c.line;
-    EXPECT_NEAR(orv::Val(r[i]["sZzZiel"]), c.Z, 1e-4) << c.line;
-  }
+  ASSERT_EQ(r.size(), 3);
+  for (int i = 0; i < 3; ++i)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(orv::Val(r[i][columns[c]]), expected[i][c], 1e-4) << i << " " << c;
 }

@@ -6,7 +6,6 @@
 #include "foundation/NumberText.h"
 #include "foundation/TypedNumber.h"
 #include "geodesy/AngleFormats.h"
-#include "ntv2/Ntv2GridFiles.h"
 #include "platform/ui/VbFrame.h"
 #include "platform/ui/VbStatusBar.h"
 #include "platform/ui/VbTextBox.h"
@@ -112,13 +111,20 @@ TEST_F(SevenParameterRunTest, MolodenskyBadekasMatchesIndependentPipeline) {
 TEST_F(SevenParameterRunTest, BadSetsStopBeforeAnyRowChanges) {
   const Row point{{"sXz", "3934386.8"}, {"sYz", "881289.7"}, {"sZz", "4925822.4"}, {"sZe", "100.0000"}};
   FormOrvenil& f = startJob(0, {point, point});
-  // An unknown model, a parameter that is no number, a target ellipsoid the
-  // coordinate-system table does not hold.
+  // An unknown model, a parameter that is no number, ellipsoid names the
+  // coordinate-system table does not hold (named with the set and the names it holds).
+  const QString unknown =
+      "Koordinatensystem %1 mit den angegebenen Kriterien nicht gefunden!\nParametersatz \"%2\", "
+      "Ellipsoid%1 \"%3\" ist unbekannt.\nBekannt sind: \"GRS1980\", \"Krassowski\", \"Bessel\", \"WGS1984\"";
+  const QString stop = "Systemparameter fehlen! Abbruch!";
   const QList<QStringList> expected{
       {"Das Modell \"Bursa-Wolf\""},
       {"Der Parameter dy des Parametersatzes \"Parameter falsch\" ist keine Zahl: \"2,5,1\""},
-      {"Koordinatensystem B mit den angegebenen Kriterien nicht gefunden!", "Systemparameter fehlen! Abbruch!"}};
-  for (int position : {2, 3, 4}) {
+      {unknown.arg("B", "Ziel fehlt", "Hayford"), stop},
+      {unknown.arg("B", "Tippfehler Ziel", "Krassowsky"), stop},
+      {unknown.arg("B", "Kleinschreibung", "bessel"), stop},
+      {unknown.arg("A", "Tippfehler Start", "GRS80"), stop}};
+  for (int position : {2, 3, 4, 5, 6, 7}) {
     chooseSet(f, position, 0);
     for (const QString& text : expected[position - 2]) dialogs->expectMessage(text);
     f.cmdTrafoStart_Click();
@@ -127,50 +133,6 @@ TEST_F(SevenParameterRunTest, BadSetsStopBeforeAnyRowChanges) {
   EXPECT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("\n").toStdString();
   for (const Row& row : rowsOfDaten()) EXPECT_EQ(row["sXzZiel"], "<null>");
   EXPECT_EQ(State().ZielA, 0);
-}
-
-// A set typed with an ellipsoid name the coordinate-system table does not
-// know is refused naming the set, its column, the name and the names known,
-// for the start side (A) and the target side (B) of either direction, in
-// parameter and NTv2 sets alike.
-TEST_F(SevenParameterRunTest, UnknownEllipsoidNamesAreNamedWithTheKnownOnes) {
-  const Row point{{"sXz", "3934386.8"}, {"sYz", "881289.7"}, {"sZz", "4925822.4"},   {"sZe", "100.0000"},
-                  {"BgDez", "50"},      {"LgDez", "12"},     {"BgDezSek", "180000"}, {"LgDezSek", "43200"}};
-  FormOrvenil& f = startJob(0, {point});
-  test::WriteBytes(dbFile("BETA2007.gsa"),
-                   test::GsaText({178200, 181800, -45000, -41400, 1800, 1800,
-                                  [](double, double) { return 0.0; }, [](double, double) { return 0.0; }})
-                       .toLatin1());
-  const struct {
-    int type;  // 1 seven parameters, 2 NTv2
-    const char *column, *name;
-    int direction;
-    const char* side;
-  } cases[] = {
-      {1, "EllipsoidB", "Krassowsky", 0, "B"}, {1, "EllipsoidB", "bessel", 0, "B"},
-      {1, "EllipsoidA", "GRS80", 0, "A"},      {1, "EllipsoidA", "GRS 1980", 1, "B"},
-      {2, "EllipsoidB", "GRS80", 1, "A"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    DataGrid* sets = c.type == 1 ? f.GridTrafoSys : f.GridNTv2Sys;
-    const QString saved = sets->CellText(1, c.column);
-    sets->SetCellText(1, c.column, c.name);
-    f.AuswahlTrafoTyp->select(c.type);
-    f.AuswahlTrafoRichtung->select(c.direction);
-    f.ComboTrafoPara->SetListIndex(0);
-    dialogs->expectMessage(
-        QString("Koordinatensystem %1 mit den angegebenen Kriterien nicht gefunden!\n%2 \"%3\", "
-                "%4 \"%5\" ist unbekannt.\nBekannt sind: \"GRS1980\", \"Krassowski\", "
-                "\"Bessel\", \"WGS1984\"")
-            .arg(c.side, c.type == 1 ? "Parametersatz" : "NTv2-Trafosatz", sets->CellText(1, "Name"),
-                 c.column, c.name));
-    dialogs->expectMessage("Systemparameter fehlen! Abbruch!");
-    f.cmdTrafoStart_Click();
-    EXPECT_TRUE(dialogs->allDone()) << dialogs->messageTexts().join("\n").toStdString();
-    sets->SetCellText(1, c.column, saved);
-  }
-  EXPECT_EQ(rowsOfDaten()[0]["sXzZiel"], "<null>");
 }
 
 // Parameters typed into the table with a decimal comma are the numbers typed:

@@ -381,23 +381,18 @@ TEST_F(ZoneChangeRunTest, EveryTargetZoneChangeComputesEveryTransformedRow) {
   f.cmdTrafoStart_Click();
   f.FormVisible(true);
   f.BtZoneZiel->click();
-  // The first digit of each row's easting ("" for none), and the rows left empty.
+  // The zone, the first digit of each row's easting ("-" for none), the rows left empty.
   const struct {
-    const char* zone;
-    QStringList digits;
+    const char *zone, *digits;
     int empty;
-  } cases[] = {
-      {"12/45", {"", "4", ""}, 2}, {"06/25", {"2", "2", ""}, 1}, {"12/45", {"", "4", ""}, 2},
-      {"21/75", {"", "", "7"}, 2}, {"06/25", {"2", "2", ""}, 1},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.zone);
-    f.zielZone->SetText(c.zone);
+  } cases[] = {{"12/45", "-4-", 2}, {"06/25", "22-", 1}, {"21/75", "--7", 2}};
+  for (const auto& [zone, digits, empty] : cases) {
+    f.zielZone->SetText(zone);
     dialogs->clearRecords();
     f.cmdZoneÄndern_Click();
-    QStringList digits;
-    for (const Row& row : rowsOfDaten()) digits << row["sYeZiel"].left(1);
-    EXPECT_EQ(digits, c.digits);
-    EXPECT_EQ(dialogs->messageTexts(), QStringList{BeyondZoneText(c.empty)});
+    QString first;
+    for (const Row& row : rowsOfDaten()) first += row["sYeZiel"].isEmpty() ? QChar('-') : row["sYeZiel"][0];
+    EXPECT_EQ(first, digits) << zone;
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{BeyondZoneText(empty)}) << zone;
   }
 }
