@@ -27,6 +27,7 @@
 #include "platform/ui/VbStatusBar.h"
 #include "shell/CoordinateDatabase.h"
 #include "geodesy/ProjectedEllipsoid.h"
+#include "io/ImportGeoidHeights.h"
 #include "io/ImportLineFormats.h"
 #include "io/ImportStartBranches.h"
 #include "io/ImportWorkCopy.h"
@@ -175,7 +176,16 @@ void WriteMergedHeight(const MergeRows& rows, RowUpdate& update, const ImportSta
   const bool withUndulation = number(kSHg, oldHg) && number(kSZe, oldZe) && oldHg != oldZe;
   ImportRow row;
   PutNewStartHeight(row, sys, kind, B, L, height);
-  if (withUndulation) row.put(kSHg, FormatNumber(height + (oldHg - oldZe), QStringLiteral("0.0000")));
+  if (withUndulation) {
+    row.put(kSHg, FormatNumber(height + (oldHg - oldZe), QStringLiteral("0.0000")));
+    // The geocentric start values are those of the ellipsoidal height.
+    if (const auto xyz = GeocentricAtHeight(rows.text(kRadBg), rows.text(kRadLg), row.at(kSHg),
+                                            sys.ellipsoid.a, sys.ellipsoid.e)) {
+      row.put(kSXz, (*xyz)[0]);
+      row.put(kSYz, (*xyz)[1]);
+      row.put(kSZz, (*xyz)[2]);
+    }
+  }
   std::array<QByteArray, kHeightColumns.size()> texts;
   for (size_t i = 0; i < kHeightColumns.size(); ++i) {
     const int column = kHeightColumns[i];

@@ -125,6 +125,10 @@ void Ntv2RunSteps::openGridCache() {
 bool Ntv2RunSteps::chooseEllipsoids() {
   ProgramState& state = state_;
   forward_ = window_.AuswahlTrafoRichtung->isSelected(0);
+  if (!SetEllipsoidsKnown(window_, window_.GridNTv2Sys, setRow_, forward_)) {
+    refuse(QStringLiteral("Systemparameter fehlen! Abbruch!"));
+    return false;
+  }
   const QString ellipsoidA = window_.GridNTv2Sys->CellText(setRow_, QStringLiteral("EllipsoidA"));
   const QString ellipsoidB = window_.GridNTv2Sys->CellText(setRow_, QStringLiteral("EllipsoidB"));
   state.EllipsoidStart = forward_ ? ellipsoidA : ellipsoidB;
@@ -279,7 +283,7 @@ void Ntv2RunSteps::addZoneTexts(DatenRunRow& row, const RowZone* zone, const QSt
   note.longitudeEmpty = lonText.isEmpty();
   note.own = OwnZone(*side_, lonText);
   note.used = zone ? *zone : ZoneGuess(*side_, note.own, order_->decidedMeridian());
-  note.hint = AddZoneTexts(*side_, radB, radL, easting, note.used, row.out);
+  note.hint = AddZoneTexts(*side_, radB, radL, note.used, row.out);
   PutZoneNote(row, note);
 }
 

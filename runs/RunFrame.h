@@ -8,12 +8,21 @@
 
 namespace orv {
 
+class DataGrid;
 class FormOrvenil;
 struct ProgramState;
 
 // True when the target ellipsoid (EllipsoidZiel) has its row in the
 // coordinate-system table and a target system was found (ZielA not 0).
 bool TargetSystemKnown(const FormOrvenil& window, const ProgramState& state);
+
+// True when the coordinate-system table holds both ellipsoid names of the
+// set in row setRow of the set table `sets` (seven-parameter or NTv2).
+// Otherwise the message of the lookup that finds no system ("Koordinatensystem
+// A …" for the start side of the direction, "… B …" for the target side)
+// names the set, its column and the unknown name, and the names the table
+// holds; the caller refuses the run.
+bool SetEllipsoidsKnown(const FormOrvenil& window, const DataGrid* sets, int setRow, bool forward);
 
 // The number of rows of table Daten.
 qint64 CountDatenRows(const Database& db);

@@ -139,6 +139,12 @@ bool SevenParameterRun::targetFits() {
     return false;
   }
   state_.EllipsoidZiel = cell(forward_ ? QStringLiteral("EllipsoidB") : QStringLiteral("EllipsoidA"));
+  // A name the coordinate-system table does not know (a typing slip in the
+  // set) is named as such, not taken for a wrong direction or a missing system.
+  if (!SetEllipsoidsKnown(window_, window_.GridTrafoSys, setRow_, forward_)) {
+    Dialogs().setBusy(false);
+    return refuse(QStringLiteral("Systemparameter fehlen! Abbruch!"));
+  }
   if (!SetStartFitsImport(state_.EllipsoidStart, state_.EllipsoidImport)) {
     ErrorMessage(QStringLiteral("Die Transformationsrichtung ") + kQuote +
                  (forward_ ? QStringLiteral("Hin") : QStringLiteral("Rück")) + kQuote +

@@ -50,18 +50,18 @@ void AddFehlerZoneTexts(RowTexts& out) {
 }
 
 ZoneHint AddZoneTexts(const ZoneChangeSide& side, const QString& radB, const QString& radL,
-                      const QString& easting, const RowZone& zone, RowTexts& out) {
+                      const RowZone& zone, RowTexts& out) {
   out.add(NumberText(zone.meridian));
   out.add(NumberText(zone.falseEasting));
-  // Rows never transformed hold no target values: they read as 0.
-  if (side.target && Val(easting) <= 0) {
+  // A row never transformed holds no target latitude and longitude. Every
+  // other row is computed, also one whose easting an earlier zone left
+  // empty: its position is still there.
+  double phi = 0, lambda = 0;
+  if (!(ReadFiniteNumber(radB, phi) && ReadFiniteNumber(radL, lambda))) {
     out.add(QString());
     out.add(QString());
     return ZoneHint::kNone;
   }
-  double phi = 0, lambda = 0;
-  ReadFiniteNumber(radB, phi);
-  ReadFiniteNumber(radL, lambda);
   // A latitude beyond a pole or a longitude beyond a full turn is no
   // position: its projection would be invented figures.
   constexpr double kSlack = 1e-9;

@@ -62,11 +62,11 @@ void AddFehlerZoneTexts(RowTexts& out);
 enum class ZoneHint { kNone = 0, kNegative = 1, kBeyondZone = 2 };
 
 // Appends the texts of Zone, EllipsKO, easting and northing of a row with
-// latitude radB and longitude radL (radians as text) and, on the target
-// side, the easting it has (a row without one is not computed). Returns the
-// hint when both projected texts were left empty.
-ZoneHint AddZoneTexts(const ZoneChangeSide& side, const QString& radB, const QString& radL, const QString& easting,
-                  const RowZone& zone, RowTexts& out);
+// latitude radB and longitude radL (radians as text); a row without them
+// gets empty easting and northing. Returns the hint when both projected
+// texts were left empty of a row that has them.
+ZoneHint AddZoneTexts(const ZoneChangeSide& side, const QString& radB, const QString& radL,
+                      const RowZone& zone, RowTexts& out);
 
 // The zone of each row in row order, on the window thread.
 class ZoneSequence {

@@ -120,7 +120,7 @@ void FormOrvenil::ConvertZones() {
 
     const auto computeIn = [&side](DatenRunRow& row, ZoneRowNote& note) {
       try {
-        note.hint = AddZoneTexts(side, row.in[kRadB], row.in[kRadL], row.in[kEasting], note.used, row.out);
+        note.hint = AddZoneTexts(side, row.in[kRadB], row.in[kRadL], note.used, row.out);
       } catch (const std::exception&) {
         RethrowNamingPoint(row.in[kPunkt]);
       }

@@ -532,9 +532,9 @@ TEST_F(ImportTest, ApproximateHeightThatIsNoNumberKeepsTheDialogOpen) {
 }
 
 TEST(ImportGeoidHeights, OnlyTheFirstFittingRuleApplies) {
-  const auto h = [](std::optional<double> N, const char* hg, const char* ze, bool geographic = false) {
-    return orv::ApplyUndulation(N, hg, ze, geographic);
-  };
+  using Source = orv::StartHeightSource;
+  const auto h = [](std::optional<double> N, const char* hg, const char* ze,
+                    Source source = Source::Projected) { return orv::ApplyUndulation(N, hg, ze, source); };
   orv::GeoidHeights r = h(47.1234, "100.0000", "100.0000");
   EXPECT_EQ(r.undulation, "47.1234");
   EXPECT_EQ(r.sHg, "147.1234");
@@ -542,9 +542,12 @@ TEST(ImportGeoidHeights, OnlyTheFirstFittingRuleApplies) {
   r = h(47.1234, "0.0000", "0.0000");  // not 2N, not emptied
   EXPECT_EQ(r.sHg, "47.1234");
   EXPECT_EQ(r.sZe, "0.0000");
-  r = h(47.1234, "100.0000", "100.0000", true);
+  r = h(47.1234, "100.0000", "100.0000", Source::Geographic);
   EXPECT_EQ(r.sHg, "100.0000");
   EXPECT_EQ(r.undulation, "47.1234");
+  r = h(46.599, "150.0000", "150.0000", Source::Geocentric);  // h from X, Y, Z is ellipsoidal
+  EXPECT_EQ(r.sHg, "150.0000");
+  EXPECT_EQ(r.sZe, "103.4010");
   r = h(-3.5, "0.0000", "10.0000");
   EXPECT_EQ(r.sZe, "6.5000");
   r = h(std::nullopt, "100.0000", "100.0000");

@@ -66,3 +66,30 @@ TEST_F(JobEndToEndTest, GaussKruegerFileToUtmMatchesIndependentPipeline) {
     EXPECT_NEAR(orv::Val(f[4]), expected[i].h, 1e-4) << "row " << i;
   }
 }
+
+// A UTM file imported with "EGM96 Deutschland", then "ETRS89 - GK42/83 (EPSG 1775)" forward: the target of
+// H + N. Reference: cct +proj=pipeline +step +proj=cart +ellps=GRS80 +step +proj=helmert (the set,
+// coordinate_frame) +step +inv +proj=cart +a=6378245 +rf=298.3 (the last step left out for X, Y, Z).
+TEST_F(JobEndToEndTest, GeoidHeightsOfAProjectedFileReachTheSevenParameterRun) {
+  putRunTables();
+  putDefaultGeoidFiles();
+  start();
+  runImport(writeFile("utm.txt",
+                      {"1 Aachen 32294409.4027 5628892.4110 100", "2 Görlitz 33499104.7766 5666783.7646 100",
+                       "3 Garmisch 32657823.6870 5262024.0461 100"}),
+            1, [](orv::FormOrvenilSystemAuswahl& d) { d.cmbGeoidmodell->SetListIndex(1); });
+  form->AuswahlTrafoTyp->select(1);
+  form->AuswahlTrafoRichtung->select(0);
+  form->ComboTrafoPara->SetListIndex(0);
+  dialogs->setAcceptOkMessages(true);
+  form->cmdTrafoStart_Click();
+  const QStringList columns{"sHgZiel", "sXzZiel", "sYzZiel", "sZzZiel"};
+  const double expected[3][4] = {{95.540060, 4018732.851329, 428464.259656, 4917972.561161},
+                                 {104.218512, 3872528.929059, 1036844.605469, 4944398.564769},
+                                 {100.291640, 4236856.840381, 831006.970749, 4679126.810796}};
+  const auto r = rows();
+  ASSERT_EQ(r.size(), 3);
+  for (int i = 0; i < 3; ++i)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(orv::Val(r[i][columns[c]]), expected[i][c], 1e-4) << i << " " << c;
+}

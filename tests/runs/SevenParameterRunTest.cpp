@@ -111,13 +111,20 @@ TEST_F(SevenParameterRunTest, MolodenskyBadekasMatchesIndependentPipeline) {
 TEST_F(SevenParameterRunTest, BadSetsStopBeforeAnyRowChanges) {
   const Row point{{"sXz", "3934386.8"}, {"sYz", "881289.7"}, {"sZz", "4925822.4"}, {"sZe", "100.0000"}};
   FormOrvenil& f = startJob(0, {point, point});
-  // An unknown model, a parameter that is no number, a target ellipsoid the
-  // coordinate-system table does not hold.
+  // An unknown model, a parameter that is no number, ellipsoid names the
+  // coordinate-system table does not hold (named with the set and the names it holds).
+  const QString unknown =
+      "Koordinatensystem %1 mit den angegebenen Kriterien nicht gefunden!\nParametersatz \"%2\", "
+      "Ellipsoid%1 \"%3\" ist unbekannt.\nBekannt sind: \"GRS1980\", \"Krassowski\", \"Bessel\", \"WGS1984\"";
+  const QString stop = "Systemparameter fehlen! Abbruch!";
   const QList<QStringList> expected{
       {"Das Modell \"Bursa-Wolf\""},
       {"Der Parameter dy des Parametersatzes \"Parameter falsch\" ist keine Zahl: \"2,5,1\""},
-      {"Koordinatensystem B mit den angegebenen Kriterien nicht gefunden!", "Systemparameter fehlen! Abbruch!"}};
-  for (int position : {2, 3, 4}) {
+      {unknown.arg("B", "Ziel fehlt", "Hayford"), stop},
+      {unknown.arg("B", "Tippfehler Ziel", "Krassowsky"), stop},
+      {unknown.arg("B", "Kleinschreibung", "bessel"), stop},
+      {unknown.arg("A", "Tippfehler Start", "GRS80"), stop}};
+  for (int position : {2, 3, 4, 5, 6, 7}) {
     chooseSet(f, position, 0);
     for (const QString& text : expected[position - 2]) dialogs->expectMessage(text);
     f.cmdTrafoStart_Click();

@@ -12,6 +12,7 @@
 #include "platform/ui/VbCheckBox.h"
 #include "platform/ui/VbStatusBar.h"
 #include "runs/RunFixture.h"
+#include "runs/RunFrame.h"
 
 using namespace orv;
 
@@ -367,5 +368,31 @@ TEST_F(ZoneChangeRunTest, TargetSideProjectsInTheSystemOfItsRun) {
       for (auto it = expected[i].begin(); it != expected[i].end(); ++it)
         EXPECT_EQ(after[i][it.key()].toStdString(), it.value().toStdString())
             << i << " " << it.key().toStdString();
+  }
+}
+
+// After a seven-parameter run every target-side zone change computes every
+// row that has its target latitude and longitude, also one an earlier zone
+// left empty, and its message counts every row it leaves empty.
+TEST_F(ZoneChangeRunTest, EveryTargetZoneChangeComputesEveryTransformedRow) {
+  FormOrvenil& f = startJob(0, {GeocentricRow(3.0), GeocentricRow(12.0), GeocentricRow(20.0)});
+  chooseSet(f, 0, 0);  // into GK42/83
+  dialogs->setAcceptOkMessages(true);
+  f.cmdTrafoStart_Click();
+  f.FormVisible(true);
+  f.BtZoneZiel->click();
+  // The zone, the first digit of each row's easting ("-" for none), the rows left empty.
+  const struct {
+    const char *zone, *digits;
+    int empty;
+  } cases[] = {{"12/45", "-4-", 2}, {"06/25", "22-", 1}, {"21/75", "--7", 2}};
+  for (const auto& [zone, digits, empty] : cases) {
+    f.zielZone->SetText(zone);
+    dialogs->clearRecords();
+    f.cmdZoneÄndern_Click();
+    QString first;
+    for (const Row& row : rowsOfDaten()) first += row["sYeZiel"].isEmpty() ? QChar('-') : row["sYeZiel"][0];
+    EXPECT_EQ(first, digits) << zone;
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{BeyondZoneText(empty)}) << zone;
   }
 }
