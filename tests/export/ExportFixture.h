@@ -41,6 +41,19 @@ class ExportTest : public MainWindowTest {
     form->GridKooDb->BindQuery(s.KooDb, "SELECT * FROM Daten ORDER BY Punkt");
   }
 
+  // Fills Daten with three vessel points logged in the hour, as the vessel set exports them.
+  void fillVesselTrip(int hour) {
+    QList<Row> rows;
+    for (int i = 0; i < 3; ++i)
+      rows << Row{{"Punkt", QString("12.05.2021 %1:11:0%2").arg(hour).arg(i)},
+                  {"Zeile", QString("L%1;2;3;4;5;6;7;8;9;10;11;12;13;14;1").arg(i)},
+                  {"sYeZiel", QString("451234%1.678").arg(i)},
+                  {"sXeZiel", "5712345.123"}};
+    fill(rows);
+    orv::State().ImportKopfzeile = "Zeit;x";
+    orv::State().EllipsoidZielKoordinaten = "Bessel";
+  }
+
   // Runs the export with the columns and preset into the file, answering the
   // save dialog with the filter index; `then` adds the prompts that follow it.
   void exportAs(const QString& fileName, int filterIndex, const QString& columns,

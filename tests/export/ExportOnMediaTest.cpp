@@ -16,15 +16,7 @@ class ExportOnMediaTest : public ExportTest {
  protected:
   void SetUp() override {
     ExportTest::SetUp();
-    QList<Row> rows;
-    for (int i = 0; i < 3; ++i)
-      rows << Row{{"Punkt", QString("12.05.2021 10:11:0%1").arg(i)},
-                  {"Zeile", QString("L%1;2;3;4;5;6;7;8;9;10;11;12;13;14;1").arg(i)},
-                  {"sYeZiel", QString("451234%1.678").arg(i)},
-                  {"sXeZiel", "5712345.123"}};
-    fill(rows);
-    State().ImportKopfzeile = "Zeit;x";
-    State().EllipsoidZielKoordinaten = "Bessel";
+    fillVesselTrip(10);
   }
   // Exports in format filter (5: the vessel set) to path, saying Yes when asked to overwrite.
   void exportTo(const QString& path, int filter = 5) {

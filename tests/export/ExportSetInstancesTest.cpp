@@ -37,15 +37,7 @@ class ExportSetInstancesTest : public ExportTest {
   }
   // Exports three points whose names and lines depend on hour, as a set or (format 4) as fahrt.csv alone.
   void exportSet(const QString& folder, int hour, int format = 5) {
-    QList<Row> rows;
-    for (int i = 0; i < 3; ++i)
-      rows << Row{{"Punkt", QString("12.05.2021 %1:11:0%2").arg(hour).arg(i)},
-                  {"Zeile", QString("L%1;2;3;4;5;6;7;8;9;10;11;12;13;14;1").arg(i)},
-                  {"sYeZiel", QString("451234%1.678").arg(i)},
-                  {"sXeZiel", "5712345.123"}};
-    fill(rows);
-    State().ImportKopfzeile = "Zeit;x";
-    State().EllipsoidZielKoordinaten = "Bessel";
+    fillVesselTrip(hour);
     const bool there = !setIn(folder).join().isEmpty();
     exportAs(folder + "fahrt.csv", format, "1,2,18,19", format == 5 ? "Ziel Kalkschiff Brisa" : "", [&] {
       if (there) dialogs->expectMessage("Datei schon vorhanden! Überschreiben?", MsgResult::Yes);
