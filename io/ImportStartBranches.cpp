@@ -10,6 +10,7 @@
 #include "geodesy/AngleFormats.h"
 #include "geodesy/GeocentricConversion.h"
 #include "geodesy/ZoneRules.h"
+#include "io/ImportLineFormats.h"
 
 namespace orv {
 
@@ -25,6 +26,28 @@ const QString kFormatPCBLH = QStringLiteral("Format: [P C B L H] nicht vorgefund
 const QChar kDegree(0x00B0);
 
 BranchResult Bad(const QString& reason) { return {BranchOutcome::BadLine, reason}; }
+
+// The branches read five fields (point, code, three coordinates): text in a
+// field after the fifth would be dropped without a word, so such a line is
+// refused. The reason names the first such field; empty when there is none.
+QString UnreadFieldReason(const QString& line) {
+  qsizetype at = -1;
+  for (int tabs = 0; tabs < 5; ++tabs)
+    if ((at = line.indexOf(u'\t', at + 1)) < 0) return QString();
+  int field = 6;
+  for (const QStringView text : QStringView(line).sliced(at + 1).tokenize(u'\t')) {
+    if (!text.trimmed().isEmpty())
+      return QStringLiteral("Die Zeile hat mehr als fünf Felder: Feld %1 \"%2\" würde nicht gelesen.")
+          .arg(field)
+          .arg(LineForMessage(text.trimmed().toString()));
+    ++field;
+  }
+  return QString();
+}
+
+BranchResult BadWithUnreadField(const QString& format, const QString& reason) {
+  return Bad(format + QLatin1Char('\n') + reason);
+}
 
 // A latitude beyond a pole or a longitude beyond half a turn (radians) is no
 // point on the earth: a damaged line, never a coordinate to store.
@@ -141,6 +164,7 @@ bool ParseCoordinate(const QString& text, double& value) {
 }
 
 BranchResult ImportGeocentricLine(const QString& line, const ImportStartSystem& sys, ImportRow& row) {
+  if (const QString unread = UnreadFieldReason(line); !unread.isEmpty()) return BadWithUnreadField(kFormatPCXYZ, unread);
   double X = 0, Y = 0, Z = 0;
   if (!ParseCoordinate(GetToken(line, 3, kTab), X) || !ParseCoordinate(GetToken(line, 4, kTab), Y) ||
       !ParseOptional(GetToken(line, 5, kTab), Z) || line.contains(kDegree) || X == 0 || Y == 0)
@@ -200,6 +224,7 @@ double WithoutFirstDigit(const QString& text) { return Val(text.mid(1)); }
 }  // namespace
 
 BranchResult DecideProjectedZone(const QString& line, const ImportStartSystem& sys, ImportBranchState& st) {
+  if (const QString unread = UnreadFieldReason(line); !unread.isEmpty()) return BadWithUnreadField(kFormatPCXYH, unread);
   ProjectedValues v;
   if (!ReadProjected(line, sys, v)) return Bad(kFormatPCXYH);
   const QString& ell = sys.zoneEllipsoid;
@@ -234,6 +259,7 @@ BranchResult DecideProjectedZone(const QString& line, const ImportStartSystem& s
 }
 
 BranchResult ImportProjectedLine(const QString& line, const ImportStartSystem& sys, int32_t meridian, ImportRow& row) {
+  if (const QString unread = UnreadFieldReason(line); !unread.isEmpty()) return BadWithUnreadField(kFormatPCXYH, unread);
   ProjectedValues v;
   if (!ReadProjected(line, sys, v)) return Bad(kFormatPCXYH);
   double Y = v.Y;
@@ -320,11 +346,34 @@ bool GeographicDegreeTexts(const QString& line, int format, int latitudeField, I
   return true;
 }
 
+// Latitude and longitude written as blank-separated degrees, minutes and
+// seconds in a line whose blanks all separate fields ("P C 52 30 15.5 13 20
+// 10 101.5") stand in three fields each: point and code followed by six
+// plain numbers and the height become the five fields of a line whose angles
+// hold their parts. Only the whole form is read so: with a part or the height
+// left out, which number is which cannot be told.
+void JoinDegreeParts(QString& line) {
+  const QStringList fields = line.split(u'\t');
+  if (fields.size() != 9) return;
+  for (int i = 2; i < 8; ++i) {
+    double part = 0;
+    if (!ParseCoordinate(fields[i], part)) return;
+  }
+  const QChar blank(u' ');
+  line = fields[0] + kTab + fields[1] + kTab + fields[2] + blank + fields[3] + blank + fields[4] + kTab + fields[5] +
+         blank + fields[6] + blank + fields[7] + kTab + fields[8];
+}
+
 }  // namespace
 
-BranchResult ImportGeographicLine(const QString& line, const QString& rawLine, const ImportStartSystem& sys,
+BranchResult ImportGeographicLine(const QString& normalisedLine, const QString& rawLine, const ImportStartSystem& sys,
                                   ImportRow& row) {
   const int format = sys.geographicFormat >= 0 && sys.geographicFormat <= 3 ? sys.geographicFormat : 0;
+  QString line = normalisedLine;
+  if (!sys.vesselA) {
+    if (format == 0) JoinDegreeParts(line);
+    if (const QString unread = UnreadFieldReason(line); !unread.isEmpty()) return BadWithUnreadField(kFormatPCBLH, unread);
+  }
   double height = 0;
   if (!sys.vesselA && !ParseOptional(GetToken(line, 5, kTab), height)) return Bad(kFormatPCBLH);
   // The angles stand where the line's layout puts them, whatever their

@@ -113,7 +113,7 @@ BranchResult DecideProjectedZone(const QString& line, const ImportStartSystem& s
 BranchResult ImportProjectedLine(const QString& line, const ImportStartSystem& sys, int32_t meridian, ImportRow& row);
 BranchResult ImportGeocentricLine(const QString& line, const ImportStartSystem& sys, ImportRow& row);
 // rawLine: the line as read (the first vessel format keeps it in Zeile).
-BranchResult ImportGeographicLine(const QString& line, const QString& rawLine, const ImportStartSystem& sys,
+BranchResult ImportGeographicLine(const QString& normalisedLine, const QString& rawLine, const ImportStartSystem& sys,
                                   ImportRow& row);
 
 // A stored row's start height replaced (the merge of heights): the start

@@ -54,6 +54,37 @@ TEST_F(ImportTest, BadLinesStopWithTheirFileAndLineAndKeepTheRowsBefore) {
   EXPECT_TRUE(dialogs->allDone());
 }
 
+// A line with text after the fields the branch reads (point, code, three
+// coordinates) would lose it: it stops the import with its line, whatever the
+// kind of start coordinates.
+TEST_F(ImportTest, LineWithMoreFieldsThanReadStopsWithItsLine) {
+  startWithTables(false);
+  const auto start = [](int kind, int format) {
+    return [=](orv::FormOrvenilSystemAuswahl& d) {
+      d.Startsys->select(1);
+      d.StartAbbildung->select(kind);
+      d.FormatEingabeGeographisch->select(format);
+    };
+  };
+  struct Case {
+    int filter, kind, format;
+    QString good, bad, unread;
+  } cases[] = {
+      {1, 0, 0, kGood, "2 K2 4512345.678 5712345.678 101.5 extra", "Feld 6 \"extra\""},
+      {5, 0, 0, "1;K1;4512345.678;5712345.678;101.5", "2;K2;4512345.678;5712345.678;101.5;;7", "Feld 7 \"7\""},
+      {1, 1, 0, "1 K1 3885786.77 838571.15 4971340.75", "2 K2 3885786.77 838571.15 4971340.75 9", "Feld 6 \"9\""},
+      {4, 2, 1, "1 K1 51.5 12.1 100", "2 K2 51.5 12.1 100 7", "Feld 6 \"7\""},
+      {4, 2, 0, "1 K1 51 30 0 12 6 0 100", "2 K2 51 30 0 12 6 0", "Feld 6 \"12\""},
+  };
+  for (const Case& c : cases) {
+    const QString path = writeFile("mehr.txt", {c.good, c.bad});
+    runImport(path, c.filter, start(c.kind, c.format), [&] { dialogs->expectMessage(path + "', Zeile 2:\n"); });
+    EXPECT_TRUE(dialogs->messageTexts().join("").contains(c.unread)) << c.bad.toStdString();
+    EXPECT_EQ(rows().size(), 1) << c.bad.toStdString();
+  }
+  EXPECT_TRUE(dialogs->allDone());
+}
+
 // Far into a file (past the blocks read ahead) the message still names the
 // line of the file, and the rows before are committed with their index.
 TEST_F(ImportTest, BadLineFarIntoTheFileNamesItsLineAndTheRowsBeforeAreCommitted) {
@@ -208,7 +239,7 @@ TEST_F(ImportTest, LinesAreReadInBoundedBlocks) {
   } cases[] = {{{kGood}, "200000 Zeilen mit fehlerhaften Koordinaten", 2}, {{}, "", 1000}};
   for (int i = 0; i < 200000; ++i) cases[0].lines << QString();
   cases[0].lines << "2 K2 4512345.678 5712345.678 101.5";
-  for (int i = 0; i < 1000; ++i) cases[1].lines << QString("%1 K 4512345.678 5712345.678 1 ").arg(i) + QString(100000, 'x');
+  for (int i = 0; i < 1000; ++i) cases[1].lines << QString("%1 K 4512345.678 5712345.678 1").arg(i) + QString(100000, ' ');
   for (Case& c : cases) {
     if (kFreedMemoryHeldBack && c.rows == 1000) continue;  // the freed long lines stay resident
     const QString path = writeFile("block.txt", c.lines);

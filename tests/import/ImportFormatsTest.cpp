@@ -67,6 +67,7 @@ TEST_F(ImportTest, PblhTabInDegreesMinutesSecondsDecimalDegreesAndBlankSeparated
       {"P1\t" + dms(lat) + "N\t" + dms(lon) + "E\t101.5", 0},
       {"P1  " + QString::number(kLat, 'f', 13) + "   " + QString::number(kLon, 'f', 13) + " 101.5", 1},
       {"P1\t" + parts(lat) + "\t" + parts(lon) + "\t101.5", 0},
+      {"P1 " + parts(lat) + "  " + parts(lon) + " 101.5", 0},
   };
   for (const Case& c : cases) {
     runImport(writeFile("p.txt", {c.line}), 6, [&](orv::FormOrvenilSystemAuswahl& d) {
