@@ -6,6 +6,7 @@
 
 #include "foundation/CloseRequestSignals.h"
 #include "foundation/FileSetJournal.h"
+#include "foundation/MemoryRelease.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/db/LostCommitReport.h"
 #include "platform/db/TemporaryFolder.h"
@@ -14,6 +15,7 @@
 #include "shell/FormOrvenil.h"
 
 int main(int argc, char** argv) {
+  orv::SetUpAllocator();
   QApplication app(argc, argv);
   // Qt sets the C locale from the environment; numbers are always written
   // with a decimal point here.

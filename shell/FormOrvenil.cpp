@@ -8,7 +8,6 @@
 
 #include "foundation/DialogService.h"
 #include "foundation/MemoryRelease.h"
-#include "platform/db/DBEngine.h"
 #include "geodesy/AngleFormats.h"
 #include "geodesy/SimilarityTransformations.h"
 #include "platform/ui/DataGrid.h"
@@ -112,8 +111,9 @@ void FormOrvenil::RunCommand(const std::function<void()>& command) {
       Dialogs().endWork();
       if (--form_.runBusy_ == 0) {
         // What the command freed goes back to the system, so that a session
-        // of many commands holds no more than its largest one.
-        DBEngine::releaseCachedPages();
+        // of many commands holds no more than its largest one. The databases
+        // keep their cached pages: given back and read again, they would be
+        // spread among the next command's own blocks and raise its peak.
         ReleaseFreeMemory();
         // A close request refused meanwhile is carried out once the command
         // has returned to the event loop.
