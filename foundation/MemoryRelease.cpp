@@ -1,5 +1,6 @@
 #include "foundation/MemoryRelease.h"
 
+#include <cstdlib>  // names the C library (__GLIBC__)
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -16,12 +17,6 @@ constexpr int kOwnMappingBytes = 256 * 1024;
 void SetUpAllocator() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
-#endif
-}
-
-void ReleaseFreeMemory() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
 #endif
 }
 

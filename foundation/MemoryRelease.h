@@ -4,15 +4,12 @@
 // allocates from an arena of its own: a large block freed in one arena (a
 // sort's buffer, a block of rows) would stay there, out of reach of the
 // others, and a job's peak would be the sum of the arenas' peaks. Large
-// blocks are therefore always mapped for themselves and unmapped when freed;
-// what the small ones leave free is handed back when a command ends. (Fewer
+// blocks are therefore mapped for themselves and unmapped when freed. (Fewer
 // arenas, tried as well, make the threads share them and raise a job's peak.)
 
 namespace orv {
 
 // At start-up, before any thread is started.
 void SetUpAllocator();
-// Hands the free memory of every arena back to the system.
-void ReleaseFreeMemory();
 
 }  // namespace orv
