@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "foundation/CloseRequestSignals.h"
+#include "foundation/MemoryRelease.h"
 #include "foundation/UserFolders.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/db/LostCommitReport.h"
@@ -15,6 +16,7 @@
 #include "shell/ProgramVersion.h"
 
 int main(int argc, char** argv) {
+  orv::SetUpAllocator();
   QApplication app(argc, argv);
   // Qt sets the C locale from the environment; numbers are always written
   // with a decimal point here.

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/MemoryRelease.h"
 #include "io/FormOrvenilSystemAuswahl.h"
 #include "platform/db/DatabaseHelpers.h"
 #include "platform/ui/OptionArray.h"
@@ -77,8 +78,12 @@ inline long PeakMegabytes() { return StatusMegabytes("VmHWM"); }
 // The application of a benchmark that drives the window: headless, numbers
 // written with a decimal point as the program writes them, and the job's
 // size from the command line (2,000,000 points unless given).
+// The allocator is set up as main() sets it up, before any thread starts.
 struct HeadlessPlatform {
-  HeadlessPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+  HeadlessPlatform() {
+    SetUpAllocator();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
 };
 struct BenchApplication : HeadlessPlatform {
   BenchApplication(int& argc, char** argv) : app(argc, argv), points(argc > 1 ? std::atoi(argv[1]) : 2000000) {

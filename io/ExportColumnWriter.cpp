@@ -1,5 +1,6 @@
 #include "io/ExportColumnWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/NumberText.h"
@@ -174,6 +175,62 @@ void WrittenValues(const std::vector<QByteArrayView>& values, const std::vector<
   for (qsizetype c = 2; c < fields.size(); ++c) fields[c] = ThreeDecimals(fields.at(c));
 }
 
+// The quick test of a row that the file takes as it is: no value (blanks
+// around it aside) holds a byte that SplitValue, the read-back check or the
+// code page would look at more closely, and in a blank-separated line none
+// is empty. Such a row is written as its values joined, blanks trimmed at
+// both ends of the line.
+class PlainRow {
+ public:
+  explicit PlainRow(Separation separation) : separation_(separation) {
+    // A byte beyond ASCII may be a "°" or a character the code page lacks.
+    for (int b = 0x80; b < 0x100; ++b) marked_[b] = true;
+    // Quotes, commas, TABs and "custom_coords" are read back before they are
+    // written; in a TAB-separated line so is a blank anywhere in a value.
+    const char* inner = separation == Separation::Tab         ? "' \",\t_"
+                        : separation == Separation::Semicolon ? " ,;\"\t_"
+                                                              : " '\",\t_";
+    for (const char* c = inner; *c; ++c) marked_[static_cast<unsigned char>(*c)] = true;
+  }
+
+  bool holds(const std::vector<QByteArrayView>& values) const {
+    for (const QByteArrayView value : values) {
+      const QByteArrayView inner = separation_ == Separation::Tab ? value : TrimBlankBytes(value);
+      if (inner.isEmpty()) {
+        if (separation_ == Separation::Blank) return false;
+        continue;
+      }
+      for (const char b : inner)
+        if (marked_[static_cast<unsigned char>(b)]) return false;
+    }
+    return true;
+  }
+
+ private:
+  Separation separation_;
+  bool marked_[256] = {};
+};
+
+// Writes a plain row's line straight into the file's buffer.
+void WritePlainLine(ExportOutput& out, const std::vector<QByteArrayView>& values, char separator) {
+  qsizetype size = static_cast<qsizetype>(values.size());
+  for (const QByteArrayView value : values) size += value.size();
+  char* const line = out.lineSpace(size);
+  char* end = line;
+  for (size_t c = 0; c < values.size(); ++c) {
+    if (c > 0) *end++ = separator;
+    if (!values[c].isEmpty()) {
+      std::memcpy(end, values[c].data(), static_cast<size_t>(values[c].size()));
+      end += values[c].size();
+    }
+  }
+  const char* begin = line;
+  while (begin < end && *begin == ' ') ++begin;
+  while (end > begin && end[-1] == ' ') --end;
+  if (begin > line) std::memmove(line, begin, static_cast<size_t>(end - begin));
+  out.endLine(end - begin);
+}
+
 }  // namespace
 
 QString GeografLine(const QStringList& values) {
@@ -226,6 +283,10 @@ int WriteColumnFile(const ExportJob& job, int filterIndex, UnreadableValues& unr
                                  QStringLiteral(" FROM Daten ORDER BY rowid"));
   ExportOutput out(job.path);
   const bool geograf = filterIndex == kExportGeograf;
+  // Most rows take the short way; the Geograf lines and numbers with a
+  // decimal comma are always put together value by value.
+  const bool plainLines = !geograf && std::find(decimalComma.begin(), decimalComma.end(), 1) == decimalComma.end();
+  const PlainRow plainRow(separation);
   int record = 0;
   // The line is built from the stored UTF-8 bytes; a line of plain ASCII is
   // already its own Windows-1252 text, any other goes through the codec.
@@ -240,6 +301,10 @@ int WriteColumnFile(const ExportJob& job, int filterIndex, UnreadableValues& unr
     job.report(++record, total);
     for (size_t c = 0; c < values.size(); ++c) values[c] = query.utf8(static_cast<int>(c));
     if (!missing.complete(values)) continue;
+    if (plainLines && plainRow.holds(values)) {
+      WritePlainLine(out, values, separatorBytes.front());
+      continue;
+    }
     const qsizetype bad = SplitValue(values, code, separation, noDegreeSign, quoted, anyQuoted);
     if (bad >= 0) {
       unreadable.add(QString::fromUtf8(query.utf8(static_cast<int>(pointColumn))),

@@ -148,6 +148,24 @@ void ExportOutput::writeEncodedLine(QByteArrayView bytes) {
   if (buffer_.size() >= kFlushSize) flush();
 }
 
+char* ExportOutput::lineSpace(qsizetype size) {
+  lineStart_ = buffer_.size();
+  buffer_.resize(lineStart_ + size + 2);
+  return buffer_.data() + lineStart_;
+}
+
+void ExportOutput::endLine(qsizetype length) {
+  if (length == 0) {
+    buffer_.resize(lineStart_);
+    return;
+  }
+  char* end = buffer_.data() + lineStart_ + length;
+  end[0] = '\r';
+  end[1] = '\n';
+  buffer_.resize(lineStart_ + length + 2);
+  if (buffer_.size() >= kFlushSize) flush();
+}
+
 void ExportOutput::flush() {
   if (file_.write(buffer_) != buffer_.size()) fail();
   buffer_.resize(0);

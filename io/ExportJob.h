@@ -46,6 +46,11 @@ class ExportOutput {
   void writeLine(QStringView text);
   // Bytes already in Windows-1252 (plain ASCII, say), followed by CR LF.
   void writeEncodedLine(QByteArrayView bytes);
+  // A line put together in place: room for up to `size` bytes of Windows-1252
+  // text at the end of the buffer, valid until endLine(), which keeps the
+  // first `length` of them followed by CR LF (0: no line at all).
+  char* lineSpace(qsizetype size);
+  void endLine(qsizetype length);
   // Throws OrvenilError naming the file when it cannot be written.
   void close();
 
@@ -55,6 +60,7 @@ class ExportOutput {
   NotedTemporary noted_;  // a kill before close() leaves nothing for good
   ReplacingFile file_;
   QByteArray buffer_;
+  qsizetype lineStart_ = 0;  // where the line of lineSpace() begins
 };
 
 // The field names of Daten that the entries of a column list name (entry n

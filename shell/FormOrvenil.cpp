@@ -7,8 +7,6 @@
 #include <QTimer>
 
 #include "foundation/DialogService.h"
-#include "foundation/MemoryRelease.h"
-#include "platform/db/DBEngine.h"
 #include "geodesy/AngleFormats.h"
 #include "geodesy/SimilarityTransformations.h"
 #include "platform/ui/DataGrid.h"
@@ -117,16 +115,12 @@ void FormOrvenil::RunCommand(const std::function<void()>& command) {
     }
     ~AtWork() {
       Dialogs().endWork();
-      if (--form_.runBusy_ == 0) {
-        // What the command freed goes back to the system, so that a session
-        // of many commands holds no more than its largest one.
-        DBEngine::releaseCachedPages();
-        ReleaseFreeMemory();
-        // A close request refused meanwhile is carried out once the command
-        // has returned to the event loop.
-        if (form_.closeAfterCommand_)
-          QMetaObject::invokeMethod(&form_, [form = &form_] { form->RequestClose(); }, Qt::QueuedConnection);
-      }
+      // A close request refused meanwhile is carried out once the command
+      // has returned to the event loop. (The databases keep their cached
+      // pages: given back after each command and read again, they would be
+      // spread among the next command's own blocks and raise its peak.)
+      if (--form_.runBusy_ == 0 && form_.closeAfterCommand_)
+        QMetaObject::invokeMethod(&form_, [form = &form_] { form->RequestClose(); }, Qt::QueuedConnection);
     }
     FormOrvenil& form_;
   } atWork(*this);

@@ -135,8 +135,6 @@ void DBEngine::closeAll() {
   if (failure) std::rethrow_exception(failure);
 }
 
-void DBEngine::releaseCachedPages() { SqliteConnection::releaseCachedPages(); }
-
 bool DBEngine::isOpen(const QString& path) { return static_cast<bool>(SqliteConnection::find(path)); }
 
 void DBEngine::reopenReplacedFile(const QString& path) {

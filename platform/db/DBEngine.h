@@ -40,9 +40,6 @@ class DBEngine {
   static void closeAll();
   // True when the file at path is open in this program.
   static bool isOpen(const QString& path);
-  // The open databases let go of the cached pages they do not use (when a
-  // command has ended: its pages are read again as the next one needs them).
-  static void releaseCachedPages();
   // After a file was replaced on disk under its open path (compaction), open
   // connections to it are pointed at the new file. Internal to the layer.
   static void reopenReplacedFile(const QString& path);

@@ -137,11 +137,6 @@ StatementUse::~StatementUse() {
 
 // ---- SqliteConnection ----
 
-void SqliteConnection::releaseCachedPages() {
-  for (const std::weak_ptr<SqliteConnection>& weak : Registry())
-    if (const std::shared_ptr<SqliteConnection> conn = weak.lock(); conn && conn->db_) sqlite3_db_release_memory(conn->db_);
-}
-
 std::shared_ptr<SqliteConnection> SqliteConnection::registered(const QString& path) {
   return Registry().value(RegistryKey(path)).lock();
 }

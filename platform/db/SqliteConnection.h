@@ -89,8 +89,6 @@ class SqliteConnection {
   // The live connection registered under path, also when the file there has
   // been replaced since it was opened.
   static std::shared_ptr<SqliteConnection> registered(const QString& path);
-  // Every live connection lets go of the cached pages it does not use.
-  static void releaseCachedPages();
 
   ~SqliteConnection();
   SqliteConnection(const SqliteConnection&) = delete;

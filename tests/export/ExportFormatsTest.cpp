@@ -70,6 +70,34 @@ TEST_F(ExportTest, ColumnFormatsByteForByte) {
   EXPECT_TRUE(dialogs->allDone());
 }
 
+// Only the ends of a line lose their blanks: blanks inside a value or before
+// a value after the first stay, TABs stay, a line of nothing is not written;
+// a line with a character beyond ASCII comes in its place among the others.
+TEST_F(ExportTest, LinesLoseBlanksOnlyAtTheirEnds) {
+  fill({{{"Punkt", Pt("P1")}, {"C", "K "}, {"sYe", "1.5"}, {"sXe", "2.5"}, {"sZe", ""}},
+        {{"Punkt", Pt("P2")}, {"C", "K"}, {"sYe", "3.5"}, {"sXe", "4.5"}, {"sZe", "7.0 "}},
+        {{"Punkt", Pt("P3")}, {"C", "Bäume"}, {"sYe", "5.5"}, {"sXe", "6.5"}}});
+  const QByteArray blanks(18, ' ');
+  struct Case {
+    int filter;
+    const char* columns;
+    QByteArray expected;
+  } cases[] = {
+      {1, "2,1,3,4",
+       "K  " + blanks + "P1 1.5 2.5\r\nK " + blanks + "P2 3.5 4.5\r\nB\xE4ume " + blanks + "P3 5.5 6.5\r\n"},
+      {2, "5,1,5", "\t" + blanks + "P1\t\r\n7.0 \t" + blanks + "P2\t7.0\r\n\t" + blanks + "P3\t\r\n"},
+      {2, "5", "7.0\r\n"},
+      {4, "1,5,3", "P1;;1.5\r\nP2;7.0 ;3.5\r\nP3;;5.5\r\n"},
+  };
+  for (const Case& c : cases) {
+    exportAs(out + "Zeilen", c.filter, c.columns);
+    const QString written = out + "Zeilen" + ExportExtension(c.filter);
+    EXPECT_EQ(textOf(written), c.expected.toStdString()) << c.filter << " " << c.columns;
+    QFile::remove(written);
+  }
+  EXPECT_TRUE(dialogs->allDone());
+}
+
 // A value holding a double quote, the seconds sign of a degree text
 // among them, is written in double quotes with the quote doubled, so that
 // every csv reader keeps the fields apart.
