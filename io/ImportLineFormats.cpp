@@ -82,9 +82,8 @@ void BlanksToTabs(QString& line) {
   }
 }
 
-// The fields of a blank-separated line at TABs: blanks collapsed, and every
-// blank a separator unless TABs separate the line. False for a line that
-// fits neither, its reason in *refusal.
+}  // namespace
+
 bool BlankSeparatedFields(QString& line, int fullFields, QString* refusal) {
   if (line.contains(u'\t')) {
     switch (SplitOfTabLine(line, fullFields)) {
@@ -106,6 +105,8 @@ bool BlankSeparatedFields(QString& line, int fullFields, QString* refusal) {
   if (!line.contains(u'\t')) BlanksToTabs(line);
   return true;
 }
+
+namespace {
 
 // A field wholly enclosed in double quotes (as GIS tools quote text that
 // looks like a number) is its text: the quotes go, a doubled one inside is

@@ -80,6 +80,15 @@ QString DecimalCommaReason(const QString& line);
 // is cut there and ends in "…", so that a huge line cannot swamp the message.
 QString LineForMessage(const QString& line);
 
+// The fields of a line of a blank-separated file, separated by TAB in place:
+// blanks collapsed, and every blank a separator unless TABs separate the
+// line. A line holding a TAB is split at its TABs alone, blanks staying
+// inside its fields, unless it has too few fields there (fullFields: those
+// of a whole line), which makes it blank-separated with the TAB one more
+// separator. False for a line that fits neither (its point number would be
+// one field at the TABs, two at the blanks), its reason in *refusal.
+bool BlankSeparatedFields(QString& line, int fullFields, QString* refusal);
+
 // Normalises one line (not empty, without "custom_coords") by the filter
 // index. A csv line is split at the separator a first line "sep=;" named
 // (that line is skipped), else at TAB when it holds one (outside quotes),

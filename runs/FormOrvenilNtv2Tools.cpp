@@ -318,7 +318,7 @@ void FormOrvenil::ImportNtv2Targets(bool byLine) {
   if (!byLine) setEnabled(false);
   FormVisible(false);
   Dialogs().processEvents();
-  const auto field = [](const QString& line, int n) { return GetToken(line, n, QStringLiteral(" ")); };
+  const auto field = [](const QString& line, int n) { return GetToken(line, n, QStringLiteral("\t")); };
   int missing = 0;
   int several = 0;  // lines whose number names several rows
   QString firstSeveral;
@@ -338,8 +338,8 @@ void FormOrvenil::ImportNtv2Targets(bool byLine) {
         if (k > lines.size())
           throw OrvenilError(kErrSubscriptOutOfRange,
                              QStringLiteral("Die Zieldatei hat keine Zeile %1").arg(k));
-        const QString line = Ntv2TargetLine(lines[int(k - 1)]);
         fileLine = int(k);
+        const QString line = Ntv2TargetLine(lines[int(k - 1)]);
         if (!SameNtv2PointNumber(field(line, 1), rs.value(QStringLiteral("Punkt")).textOrEmpty())) {
           Message(QStringLiteral("Punktnummer in Zeile %1 nicht identisch! Abbruch!").arg(k),
                   MsgIcon::Critical, QStringLiteral("Umrechnung NTv2"));
@@ -356,8 +356,8 @@ void FormOrvenil::ImportNtv2Targets(bool byLine) {
       rs.setIndex(QStringLiteral("Punkt"));
       for (int i = 0; i < lines.size(); ++i) {
         ShowProgress(i + 1, 0, int(lines.size()), true, QStringLiteral(" Zeilen eingelesen..."));
-        const QString line = Ntv2TargetLine(lines[i]);
         fileLine = i + 1;
+        const QString line = Ntv2TargetLine(lines[i]);
         if (line.isEmpty()) continue;
         const QString key = Ntv2PunktKey(field(line, 1));
         rs.seek(QStringLiteral("="), FieldValue(key));

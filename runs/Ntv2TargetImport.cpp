@@ -1,5 +1,6 @@
 #include "runs/Ntv2TargetImport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/NumberText.h"
@@ -34,7 +35,16 @@ QStringList Ntv2TargetFileLines(const QString& path) {
 }
 
 QString Ntv2TargetLine(QString line) {
-  return TrimBlanks(TrimSpaces(line.replace(QLatin1Char('\t'), QLatin1Char(' '))));
+  // The fields of a whole line: point number, code, latitude, longitude.
+  constexpr int kTargetFields = 4;
+  if (std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c == u' ' || c == u'\t'; })) return {};
+  QString refusal;
+  if (!BlankSeparatedFields(line, kTargetFields, &refusal)) {
+    // The message goes on with ", Abbruch!".
+    if (refusal.endsWith(u'.')) refusal.chop(1);
+    throw OrvenilError(kErrTypeMismatch, refusal);
+  }
+  return line;
 }
 
 bool SameNtv2PointNumber(const QString& a, const QString& b) {

@@ -14,8 +14,12 @@ namespace orv {
 // final end is not a line.
 QStringList Ntv2TargetFileLines(const QString& path);
 
-// A line of a target file with its fields separated by single blanks: TABs
-// (as the point-grid file has them) and runs of blanks are one separator.
+// A line of a target file with its fields separated by TAB, split as the
+// import splits a blank-separated line: a line whose fields are separated by
+// TABs (as the point-grid file has them) at its TABs alone, so that a point
+// number "P 1" stays whole; one with too few fields at its TABs at blanks and
+// TABs alike, runs of them one separator. A line of blanks and TABs alone is
+// empty. A line that fits neither throws OrvenilError 13 saying why.
 QString Ntv2TargetLine(QString line);
 
 // Point numbers of the file and of Daten are the same point when both are

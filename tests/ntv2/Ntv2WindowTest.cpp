@@ -391,4 +391,31 @@ TEST_F(Ntv2Window, CornerAndTargetFilesAreReadInTheirEncoding) {
   }
 }
 
+// A target line whose fields are separated by TABs keeps a point number with a blank whole, by line and by
+// number; a blank-separated line with a TAB reads at blanks and TABs alike; one that is neither is refused.
+TEST_F(Ntv2Window, TargetImportNeverSplitsAPointNumberAtATab) {
+  startAll();
+  const QString neither = "Zeile 1 der Zieldatei: Die Zeile ist weder durch Tabulatoren noch durch";
+  struct Case {
+    bool byLine;
+    QByteArray file;
+    QString message;       // after the file is read; empty: none
+    QStringList latitude;  // BgDezZiel of the rows "P 1", "P" and "1"
+  } cases[] = {{true, "P 1\t\t50.001\t10.001\r\nP\t0\t50.101\t10.101\r\n1 0 50.201 10.201\t\r\n", {},
+                {"50.001", "50.101", "50.201"}},
+               {true, "P 1\t50.001\t10.001\r\n", neither, {"", "", ""}},
+               {false, "P 1\t\t50.001\t10.001\r\n", {}, {"50.001", "", ""}},
+               {false, "P 1\t50.001\t10.001\r\n", neither, {"", "", ""}}};
+  for (const Case& c : cases) {
+    fillDaten({{"P 1", 50.0, 10.0}, {"P", 50.1, 10.1}, {"1", 50.2, 10.2}});
+    test::WriteBytes(root.filePath("ziel.bl"), c.file);
+    dialogs->expectMessage(c.byLine ? "Zieldatei aus identischen" : "nach Punktnummer den Startdaten");
+    dialogs->expectOpenFile(root.filePath("ziel.bl"));
+    if (!c.message.isEmpty()) dialogs->expectMessage(c.message);
+    menu(c.byLine ? "btnNTv2Ziel" : "btnNTv2ZielManuell");
+    for (int id = 1; id <= 3; ++id)
+      EXPECT_EQ(cell(id, "BgDezZiel"), c.latitude[id - 1]) << c.file.toStdString() << id;
+  }
+}
+
 }  // namespace
