@@ -12,6 +12,9 @@
 #include <malloc.h>
 
 TEST(Allocator, LargeBlocksAreMappedForThemselvesAfterALargerOneWasFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator stands in for the C library's";
+#endif
   orv::SetUpAllocator();
   void* larger = std::malloc(4 << 20);
   ASSERT_NE(larger, nullptr);
